@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace plat {
+
+// Windows attribute bits, which the support library's search filter speaks.
+enum : unsigned {
+    faReadOnly = 1,
+    faHidden = 2,
+    faSysFile = 4,
+    faVolumeId = 8,
+    faDirectory = 16,
+    faArchive = 32,
+    faNormal = 128,
+    faAnyFile = 511,
+};
+
+struct TDirEntry {
+    QString Name;
+    unsigned Attr = 0;   // faHidden / faSysFile / faDirectory, or faNormal
+    qint64 Size = 0;     // only filled when asked for; 0 for folders
+};
+
+// Lists the one folder `dir` ("" means the working folder) and keeps the
+// entries whose name matches the Windows-style wildcard `mask`. On Linux a
+// name starting with "." is hidden ("." and ".." included), anything that is
+// neither a regular file nor a folder (after following a symlink) is a system
+// entry. The result is in the order NTFS gives (see NtfsLess). An unreadable
+// or missing folder yields nothing.
+std::vector<TDirEntry> FindEntries(const QString& dir, const QString& mask, bool wantSize = false);
+
+// "*" any run, "?" one character, letters without regard to case; "*.*"
+// matches every name and a trailing ".*" may match nothing, as on Windows.
+bool WildcardMatch(QStringView mask, QStringView name);
+
+// NTFS order: ordinal comparison after upper-casing each UTF-16 code unit,
+// ties broken by the exact code units.
+bool NtfsLess(QStringView a, QStringView b);
+
+} // namespace plat
