@@ -16,6 +16,7 @@
 #include "ui/RenameTexts.h"
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
+#include "ui/StartFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,18 +117,6 @@ QFrame* MakePanel(QWidget* parent, const char* name, bool framed)
 
 // The folder a dropped path stands for: the folder itself, or the folder of a
 // file; "" for nothing that exists.
-QString DroppedFolder(const QString& path)
-{
-    if (path.isEmpty())
-        return QString();
-    const QFileInfo info(path);
-    if (info.isDir())
-        return info.absoluteFilePath();
-    if (info.exists() || info.isSymLink())
-        return info.absolutePath();
-    return QString();
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* owner)
@@ -768,7 +757,7 @@ void TMainForm::lvFilesContextPopup(const QPoint& pos)
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DroppedFolder(qel::GetDragFileName(qel::TMessage(event->mimeData()))).isEmpty())
+    if (!FolderOfPath(qel::GetDragFileName(qel::TMessage(event->mimeData()))).isEmpty())
         event->acceptProposedAction();
 }
 
@@ -780,8 +769,15 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::FormDropFiles(const qel::TMessage& msg)
 {
-    const QString folder = DroppedFolder(qel::GetDragFileName(msg));
-    if (folder.isEmpty() || !tvDirTree->RevealPath(folder))
-        return;
+    const QString folder = FolderOfPath(qel::GetDragFileName(msg));
+    if (!folder.isEmpty())
+        OpenFolder(folder);
+}
+
+bool TMainForm::OpenFolder(const QString& folder)
+{
+    if (!tvDirTree->RevealPath(folder))
+        return false;
     btnRefreshClick(tvDirTree);
+    return true;
 }

@@ -163,6 +163,10 @@ public:
     void lvFilesContextPopup(const QPoint& pos);
     // Lists the folder of a dropped path: the folder itself, or a file's folder.
     void FormDropFiles(const qel::TMessage& msg);
+    // Selects the folder (absolute path) in the tree, even a hidden one or one
+    // made since its parent was read, and lists it as a click on it would.
+    // False when there is no such folder.
+    bool OpenFolder(const QString& folder);
 
     // The rows of lvFiles.
     TFileListModel* FileList() const { return FFileList; }

@@ -4,6 +4,7 @@
 #include "ui/DisplayCheck.h"
 #include "ui/Mainformfm.h"
 #include "ui/Skinctrldm.h"
+#include "ui/StartFolder.h"
 
 #include <clocale>
 #include <cstdio>
@@ -27,11 +28,15 @@ int main(int argc, char** argv)
     try {
         QApplication::setApplicationName(QStringLiteral("Ralvinor"));
         QApplication::setApplicationDisplayName(QStringLiteral("Ralvinor"));
+        // Lets the desktop match the window with its menu entry and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral(RALVINOR_APP_ID));
         TApplication::InstallQtTranslations(&app);
         SkinCtrlModule = new TSkinCtrlModule(&app);
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
         MainForm->show();
+        // What "Open with" on a folder passes; Qt has taken its own options out.
+        TApplication::RunGuarded([] { OpenStartFolder(*MainForm, QCoreApplication::arguments().mid(1)); });
         app.exec();
     } catch (const Exception& e) {
         TApplication::ShowException(e);

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree $1, checks it as Debian's
+# tools see it, unpacks it and starts the unpacked program on a folder under
+# Xvfb. $2 is the probe library that reports what the window lists.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+probe=$2
+export LC_ALL=C.UTF-8
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+echo "== cpack"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 \
+  || { cat "$tmp/cpack.log"; fail "cpack"; }
+deb=$tmp/out/ralvinor_1.1.0_amd64.deb
+[ -f "$deb" ] || fail "no $deb: $(ls "$tmp/out")"
+
+echo "== control fields"
+[ "$(dpkg-deb -f "$deb" Package)" = ralvinor ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = 1.1.0 ] || fail "version"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# The libraries come from dpkg-shlibdeps, the rest is named by hand.
+for p in fonts-wqy-microhei qt6-translations-l10n qt6-qpa-plugins libqt6widgets6 libcurl4; do
+  [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p"
+done
+
+echo "== files"
+# Every file at its place under /usr, nothing else (no /usr/local, nothing
+# of the build tree).
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$tmp/files"
+{
+  echo ./usr/bin/ralvinor
+  echo ./usr/share/applications/example.ralvinor.Ralvinor.desktop
+  echo ./usr/share/doc/ralvinor/changelog.gz
+  echo ./usr/share/doc/ralvinor/copyright
+  for s in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${s}x$s/apps/ralvinor.png"; done
+  echo ./usr/share/icons/hicolor/scalable/apps/ralvinor.svg
+  echo ./usr/share/metainfo/example.ralvinor.Ralvinor.metainfo.xml
+} | sort >"$tmp/expected"
+diff -u "$tmp/expected" "$tmp/files" || fail "package files"
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+for s in 16 22 24 32 48 64 128 256; do
+  file -b "$root/usr/share/icons/hicolor/${s}x$s/apps/ralvinor.png" | grep -q "PNG image data, $s x $s," \
+    || fail "icon ${s}x$s"
+done
+if grep -qF "$build" "$root/usr/bin/ralvinor"; then fail "the program refers to the build tree"; fi
+
+echo "== desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/example.ralvinor.Ralvinor.desktop"
+echo "== appstreamcli"
+appstreamcli validate --no-net "$root/usr/share/metainfo/example.ralvinor.Ralvinor.metainfo.xml"
+echo "== lintian"
+lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+
+echo "== the unpacked program"
+folder="$tmp/Fotos 2011"
+mkdir -p "$folder/sub"
+touch "$folder/b.txt" "$folder/A 照片.jpg" "$folder/.hidden"
+
+# Starts the unpacked program with the given arguments; what the window
+# lists goes to $tmp/out.txt, the program's stderr to $tmp/err.txt.
+run() {
+  env QT_QPA_PLATFORM=xcb LD_PRELOAD="$probe" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    timeout 60 "$root/usr/bin/ralvinor" "$@" >"$tmp/out.txt" 2>"$tmp/err.txt" \
+    || { cat "$tmp/err.txt"; fail "the program did not end well: ralvinor $*"; }
+}
+listed="window: Ralvinor
+selected: Fotos 2011
+row: A 照片.jpg
+row: b.txt"
+
+run "$folder"
+diff -u <(echo "$listed") "$tmp/out.txt" || fail "a folder path"
+if grep -q '^ralvinor:' "$tmp/err.txt"; then cat "$tmp/err.txt"; fail "complaint about a good folder"; fi
+
+run "file://${folder// /%20}/b.txt"
+diff -u <(echo "$listed") "$tmp/out.txt" || fail "a file:// URL of a file in the folder"
+
+run "$tmp/missing"
+diff -u <(printf 'window: Ralvinor\nselected: \n') "$tmp/out.txt" || fail "a missing folder"
+[ "$(grep -c '^ralvinor:' "$tmp/err.txt")" = 1 ] || { cat "$tmp/err.txt"; fail "one line on stderr"; }
+echo "package checks passed"
