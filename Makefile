@@ -9,7 +9,7 @@ ifneq ($(SITE_ROOT),)
 CMAKE_ARGS += -DRALVINOR_SITE_ROOT=$(SITE_ROOT)
 endif
 
-.PHONY: deps build run test test-fast test-asan bench clean
+.PHONY: deps build run test test-fast test-asan bench deb clean
 
 deps:
 	@./scripts/deps.sh
@@ -38,6 +38,13 @@ test-asan: deps
 
 bench: build
 	@./scripts/bench.sh $(BUILD)
+
+# The Debian package of the plain build, copied here: ralvinor_<version>_<arch>.deb
+deb: build
+	@rm -rf $(BUILD)/package
+	@cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/package >/dev/null
+	@cp $(BUILD)/package/ralvinor_*.deb .
+	@ls ralvinor_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

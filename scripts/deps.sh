@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libxml2-dev libxtst-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev
   xvfb xauth x11-utils fonts-wqy-microhei dbus-daemon
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 missing=()
 for p in "${packages[@]}"; do
