@@ -63,13 +63,21 @@ folder="$tmp/Fotos 2011"
 mkdir -p "$folder/sub"
 touch "$folder/b.txt" "$folder/A 照片.jpg" "$folder/.hidden"
 
+# An X server of our own: -displayfd lets it take a free display number
+# itself, so it cannot collide with another server starting at the same time.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$tmp/display")
+
 # Starts the unpacked program with the given arguments; what the window
 # lists goes to $tmp/out.txt, the program's stderr to $tmp/err.txt.
 run() {
   env QT_QPA_PLATFORM=xcb LD_PRELOAD="$probe" \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     timeout 60 "$root/usr/bin/ralvinor" "$@" >"$tmp/out.txt" 2>"$tmp/err.txt" \
-    || { cat "$tmp/err.txt"; fail "the program did not end well: ralvinor $*"; }
+    || { cat "$tmp/err.txt" "$tmp/xvfb.log"; fail "the program did not end well: ralvinor $*"; }
 }
 listed="window: Ralvinor
 selected: Fotos 2011
