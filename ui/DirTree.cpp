@@ -3,6 +3,7 @@
 #include "platform/DirSearch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 
+#include <mntent.h>
 
 namespace {
 
@@ -26,6 +28,27 @@ QIcon ThemeIcon(const char* name, const QStyle* style, QStyle::StandardPixmap fa
 QString JoinPath(const QString& dir, const QString& name)
 {
     return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
+}
+
+// Mount points under the folders where the desktop mounts a user's volumes,
+// in mount order. Read from the mount table alone: asking every mount for its
+// file system (as QStorageInfo::mountedVolumes does) hangs the start for as
+// long as one of them, a network share or a FUSE mount whose server is gone,
+// does not answer.
+QStringList UserMountRoots()
+{
+    QStringList roots;
+    FILE* table = setmntent("/proc/self/mounts", "r");
+    if (!table)
+        return roots;
+    while (const mntent* m = getmntent(table)) {
+        const QString root = QFile::decodeName(m->mnt_dir);
+        if (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/mnt/"))
+            || root.startsWith(QLatin1String("/run/media/")))
+            roots.append(root);
+    }
+    endmntent(table);
+    return roots;
 }
 
 } // namespace
@@ -56,11 +79,9 @@ TDirTree::TDirTree(QWidget* parent) : QTreeWidget(parent)
     FRoot = AddFolder(FDesktop, QStringLiteral("文件系统"), QStringLiteral("/"),
                       ThemeIcon("drive-harddisk", style(), QStyle::SP_DriveHDIcon));
     const QIcon volumeIcon = ThemeIcon("drive-removable-media", style(), QStyle::SP_DriveHDIcon);
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        const bool userMount = root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/mnt/"))
-                               || root.startsWith(QLatin1String("/run/media/"));
-        if (!volume.isValid() || !volume.isReady() || !userMount)
+    for (const QString& root : UserMountRoots()) {
+        const QStorageInfo volume(root);
+        if (!volume.isValid() || !volume.isReady() || volume.rootPath() != root)
             continue;
         QString caption = volume.displayName();
         if (caption == root)
