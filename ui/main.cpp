@@ -25,8 +25,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     std::unique_ptr<TMainForm> mainForm;
     try {
-        QApplication::setApplicationName(QStringLiteral("Ralvinor"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Ralvinor"));
+        TApplication::SetTitle(QStringLiteral("Ralvinor"));
         TApplication::InstallQtTranslations(&app);
         SkinCtrlModule = new TSkinCtrlModule(&app);
         mainForm = std::make_unique<TMainForm>();
