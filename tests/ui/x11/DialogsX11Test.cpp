@@ -67,8 +67,9 @@ protected:
                 if (!dir.isEmpty())
                     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(shot + ".png"));
             }
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel)->click() : box->button(QMessageBox::Ok)->click();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box && box->escapeButton())
+                box->escapeButton()->click();
             else
                 modal->close();
         });
