@@ -46,7 +46,8 @@ public:
     void DownLoadImage();
     void CreateImage(const QByteArray& stream);
     // Stores `graphic` in Image first, then decodes `stream` into it as
-    // `format` ("JPG", "BMP", "GIF").
+    // `format` ("jpeg", "bmp", "gif"), within the limits of SetLimits (a
+    // picture past the budget is dropped before decoding: Image null).
     void CreateAndLoadImage(QImage* graphic, const QByteArray& stream, const char* format);
 
     // While `*flag` is true a running download stops (as a failed one).
