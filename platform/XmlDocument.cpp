@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QFile>
+#include <QStringList>
 
 #include <climits>
 #include <stdexcept>
@@ -97,23 +98,63 @@ void FreeChildren(xmlNodePtr node)
 }
 
 // The encoding a document declaring `declared` is written and read in: the
-// declared one when iconv knows it, else the locale's codeset. Empty for no
-// declaration (UTF-8, or whatever libxml2 detects when reading).
-QByteArray WritingEncoding(const QByteArray& declared)
+// declared one when iconv knows it, else the locale's codeset. Windows writes
+// code page 936 (GBK) under the name GB2312, so that name means GBK here both
+// ways; a strict GB2312 file reads the same as GBK. Empty for no declaration
+// (UTF-8, or whatever libxml2 detects when reading).
+QByteArray EncodingOf(const QByteArray& declared)
 {
+    if (declared.compare("GB2312", Qt::CaseInsensitive) == 0 && plat::IsKnownEncoding("GBK"))
+        return "GBK";
     if (declared.isEmpty() || plat::IsKnownEncoding(declared))
         return declared;
     return plat::AnsiCodeset();
 }
 
-// Windows writes code page 936 (GBK) under the name GB2312; reading such
-// files as GBK loses nothing from a strict GB2312 one.
-QByteArray ReadingEncoding(const QByteArray& declared)
+bool Encodable(const QString& text, const QByteArray& encoding)
 {
-    const QByteArray enc = WritingEncoding(declared);
-    if (enc.compare("GB2312", Qt::CaseInsensitive) == 0 && plat::IsKnownEncoding("GBK"))
-        return "GBK";
-    return enc;
+    bool lost = false;
+    plat::ToEncoding(text, encoding, [&lost](char32_t) {
+        lost = true;
+        return QString();
+    });
+    return !lost;
+}
+
+QString QualifiedName(const xmlChar* name, xmlNsPtr ns)
+{
+    QString qname = FromX(name);
+    if (ns && ns->prefix)
+        qname = FromX(ns->prefix) + u':' + qname;
+    return qname;
+}
+
+// A name has no escaped form: a character reference inside a tag makes the
+// file unreadable. Text and attribute values may use references, names must
+// be written as they are.
+void CheckNamesFit(xmlNodePtr node, const QByteArray& encoding)
+{
+    for (; node; node = node->next) {
+        QStringList names;
+        if (node->type == XML_ELEMENT_NODE) {
+            names << QualifiedName(node->name, node->ns);
+            for (xmlAttrPtr a = node->properties; a; a = a->next)
+                names << QualifiedName(a->name, a->ns);
+            for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) {
+                if (ns->prefix)
+                    names << FromX(ns->prefix);
+            }
+        } else if (node->type == XML_PI_NODE) {
+            names << FromX(node->name);
+        }
+        for (const QString& name : names) {
+            if (!Encodable(name, encoding))
+                throw Exception(QStringLiteral("the name \"%1\" cannot be written in %2")
+                                    .arg(name, QString::fromLatin1(encoding)));
+        }
+        if (node->type == XML_ELEMENT_NODE)
+            CheckNamesFit(node->children, encoding);
+    }
 }
 
 // libxml2 reports some errors (encoding, I/O) through its generic handlers,
@@ -320,7 +361,7 @@ void TXMLDocument::Parse(const QByteArray& xml, const QString& source)
 
     // Read the bytes in the encoding SaveToXML would have written them in.
     const QByteArray declared = DeclaredEncoding(xml);
-    const QByteArray readAs = ReadingEncoding(declared);
+    const QByteArray readAs = EncodingOf(declared);
     int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     QByteArray input = xml;
     QByteArray forced;
@@ -358,6 +399,12 @@ void TXMLDocument::Parse(const QByteArray& xml, const QString& source)
     FVersion = doc->version ? FromX(doc->version) : QStringLiteral("1.0");
 }
 
+QByteArray TXMLDocument::FileEncoding(const QString& declared)
+{
+    const QByteArray encoding = EncodingOf(declared.toLatin1());
+    return encoding.isEmpty() ? QByteArray("UTF-8") : encoding;
+}
+
 QByteArray TXMLDocument::SaveToXML() const
 {
     if (!FDoc)
@@ -370,6 +417,10 @@ QByteArray TXMLDocument::SaveToXML() const
 
     // libxml2 lays the tree out in UTF-8; the bytes in the declared encoding
     // are made from that text by the one code page conversion.
+    const QByteArray writeAs = EncodingOf(FEncoding.toLatin1());
+    if (!writeAs.isEmpty())
+        CheckNamesFit(FDoc->children, writeAs);
+
     ReplaceXString(FDoc->version, FVersion.toUtf8());
     ReplaceXString(FDoc->encoding, "UTF-8");
     const QByteArray indent = FNodeIndentStr.toUtf8();
@@ -397,10 +448,10 @@ QByteArray TXMLDocument::SaveToXML() const
         text.replace(at, utf8Decl.size(),
                      FEncoding.isEmpty() ? QString() : QStringLiteral(" encoding=\"%1\"").arg(FEncoding));
 
-    const QByteArray writeAs = WritingEncoding(FEncoding.toLatin1());
     if (writeAs.isEmpty())
         return text.toUtf8();
-    // A character the encoding lacks is kept as a character reference.
+    // A character the encoding lacks is kept as a character reference (the
+    // names were checked above, so it lands in text or a value).
     return plat::ToEncoding(text, writeAs, [](char32_t cp) {
         return QStringLiteral("&#x%1;").arg(static_cast<uint>(cp), 0, 16).toUpper().replace(u'X', u'x');
     });
@@ -409,8 +460,9 @@ QByteArray TXMLDocument::SaveToXML() const
 void TXMLDocument::SaveToFile(const QString& fileName) const
 {
     const QByteArray bytes = SaveToXML();
+    // Written beside the old file and renamed over it once complete: a failed
+    // save leaves the old file as it was.
     QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(fileName + QStringLiteral(": ") + file.errorString());
 }

@@ -54,9 +54,10 @@ enum TXMLDocOption : unsigned {
 };
 
 // An XML document over libxml2. Files are read and written in the encoding
-// their declaration names; a name iconv does not know is read and written in
-// the locale's codeset instead (the declaration keeps the name). Parsing never
-// touches the network and never expands external entities.
+// their declaration names (GB2312 meaning GBK, as Windows writes it); a name
+// iconv does not know is read and written in the locale's codeset instead
+// (the declaration keeps the name). Parsing never touches the network and
+// never expands external entities.
 class TXMLDocument {
 public:
     TXMLDocument();
@@ -97,9 +98,16 @@ public:
     void LoadFromXML(const QByteArray& xml);
 
     // The document as bytes in its declared encoding; SaveToFile writes them
-    // in place of the file. Raise Exception when inactive or on a write error.
+    // to a new file beside `fileName` and renames it over the old one. A
+    // character the encoding lacks is written as a character reference in
+    // text and values; in an element or attribute name it cannot be, so such
+    // a name raises Exception, as do an inactive document and a write error.
+    // The file is untouched then.
     QByteArray SaveToXML() const;
     void SaveToFile(const QString& fileName) const;
+
+    // The encoding the bytes of a document declaring `declared` are in.
+    static QByteArray FileEncoding(const QString& declared);
 
 private:
     void Parse(const QByteArray& xml, const QString& source);

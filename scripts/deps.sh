@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n
-  libcurl4-openssl-dev libxml2-dev libxtst-dev
+  libcurl4-openssl-dev libxml2-dev libxml2-utils libxtst-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev
   xvfb xauth x11-utils fonts-wqy-microhei dbus-daemon
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian

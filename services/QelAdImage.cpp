@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QtMath>
 
 // ---------------------------------------------------------------------------
 // One ad
@@ -68,6 +69,20 @@ void TQelAdImageDate::CreateImage(const QByteArray& stream)
     CreateAndLoadImage(new QImage, stream, decoder);
 }
 
+namespace {
+
+// The GIF decoder draws every frame on a canvas of the size the file's screen
+// descriptor gives, while it reports the first frame's size.
+QSize GifCanvasSize(const QByteArray& gif)
+{
+    if (gif.size() < 10 || !gif.startsWith("GIF8"))
+        return QSize();
+    const auto at = [&gif](int i) { return int(uchar(gif[i])); };
+    return QSize(at(6) | at(7) << 8, at(8) | at(9) << 8);
+}
+
+} // namespace
+
 void TQelAdImageDate::CreateAndLoadImage(QImage* graphic, const QByteArray& stream, const char* format)
 {
     delete Image;
@@ -77,9 +92,30 @@ void TQelAdImageDate::CreateAndLoadImage(QImage* graphic, const QByteArray& stre
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
+    // The header tells the size; without one the decoder's error follows.
+    QSize full = reader.size();
+    if (qstrcmp(format, "gif") == 0)
+        full = full.expandedTo(GifCanvasSize(stream));
+    if (full.isValid()) {
+        QSize decoded = full;
+        if (FFitSize.isValid() && (full.width() > FFitSize.width() || full.height() > FFitSize.height())) {
+            // What the banner would draw anyway, so nothing on screen changes.
+            decoded = full.scaled(FFitSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+            reader.setScaledSize(decoded);
+        }
+        // A decoder that cannot scale as it goes builds the whole canvas first.
+        const QSize built = reader.supportsOption(QImageIOHandler::ScaledSize) ? decoded : full;
+        if (FBytesLeft && qint64(built.width()) * built.height() * 4 > *FBytesLeft) {
+            delete Image;
+            Image = nullptr;
+            return;
+        }
+    }
     // The reader refuses pictures beyond its allocation limit as well.
     if (!reader.read(Image))
         throw Exception(QStringLiteral("picture cannot be decoded as %1: %2").arg(QString::fromLatin1(format), reader.errorString()));
+    if (FBytesLeft)
+        *FBytesLeft -= Image->sizeInBytes();
 }
 
 // ---------------------------------------------------------------------------
@@ -124,6 +160,7 @@ void TQelAdImageDates::AddItems(const TMemIniFile* ini)
         return;
     const int count = std::min(ini->ReadInteger(set, QStringLiteral("count"), 0), MaxCount);
     Items->Clear();
+    FImageBytesLeft = ImageBudget;
     for (int i = 0; i < count && !Aborted(); ++i) {
         const QString section = QStringLiteral("ad") + QString::number(i);
         // Held here until the list takes it: a decoder error discards it.
@@ -135,8 +172,10 @@ void TQelAdImageDates::AddItems(const TMemIniFile* ini)
         d->LinkUrl = ini->ReadString(section, QStringLiteral("link_url"), QString());
         d->AdText = ini->ReadString(section, QStringLiteral("text"), QString());
         item->SetAbortFlag(FAbort);
+        item->SetLimits(FitSize, &FImageBytesLeft);
         item->Execute();
         item->SetAbortFlag(nullptr);
+        item->SetLimits(FitSize, nullptr);
         Items->Add(item.get());
         item.release();
     }
@@ -210,6 +249,10 @@ void TQelAdImage::Execute()
     // under the banner's feet.
     auto load = std::make_shared<TQelAdLoad>();
     load->Dates.AdUrl = FAdUrl;
+    if (!size().isEmpty()) {
+        const qreal ratio = devicePixelRatioF();
+        load->Dates.FitSize = QSize(qCeil(width() * ratio), qCeil(height() * ratio));
+    }
     load->Dates.SetAbortFlag(&load->Abandoned);
     load->Loading.store(true, std::memory_order_release);
     FLoad = load;

@@ -31,8 +31,9 @@ public:
     // Pictures longer than this are dropped as failed downloads.
     static constexpr qint64 MaxImageBytes = 16 * 1024 * 1024;
 
-    // The decoded picture, owned; null when the download failed or was empty
-    // or the format is not one of jpg, jpeg, bmp, gif.
+    // The decoded picture, owned; null when the download failed or was empty,
+    // the format is not one of jpg, jpeg, bmp, gif, or the picture would not
+    // fit in what is left of the list's memory budget.
     QImage* Image = nullptr;
     // Owned, never null.
     TQelAdDate* AdDate;
@@ -45,14 +46,26 @@ public:
     void DownLoadImage();
     void CreateImage(const QByteArray& stream);
     // Stores `graphic` in Image first, then decodes `stream` into it as
-    // `format` ("JPG", "BMP", "GIF").
+    // `format` ("jpeg", "bmp", "gif"), within the limits of SetLimits (a
+    // picture past the budget is dropped before decoding: Image null).
     void CreateAndLoadImage(QImage* graphic, const QByteArray& stream, const char* format);
 
     // While `*flag` is true a running download stops (as a failed one).
     void SetAbortFlag(const std::atomic<bool>* flag) { FAbort = flag; }
+    // A picture larger than `fit` (when valid) is decoded scaled down to fit
+    // it, keeping its aspect ratio; one that would take more than
+    // `*bytesLeft` bytes to decode keeps no picture, and a decoded one takes
+    // its size off `*bytesLeft` (null: no budget).
+    void SetLimits(const QSize& fit, qint64* bytesLeft)
+    {
+        FFitSize = fit;
+        FBytesLeft = bytesLeft;
+    }
 
 private:
     const std::atomic<bool>* FAbort = nullptr;
+    QSize FFitSize;
+    qint64* FBytesLeft = nullptr;
 };
 
 // The ad list: downloads the configuration from AdUrl, checks its marker and
@@ -68,6 +81,14 @@ public:
     static constexpr qint64 MaxConfigBytes = 1024 * 1024;
     // More ads than the banner's 16-bit index can reach are not read.
     static constexpr int MaxCount = 32767;
+    // Memory all decoded pictures of one list may take together; entries
+    // past it keep no picture.
+    static constexpr qint64 ImageBudget = 64 * 1024 * 1024;
+
+    // The largest size a picture is ever drawn at: larger ones are decoded
+    // straight to the size that fits it. Invalid (the default): decoded at
+    // their own size.
+    QSize FitSize;
 
     qel::TItems<TQelAdImageDate>* Items; // owned
     QString AdUrl;
@@ -91,6 +112,7 @@ public:
 private:
     bool Aborted() const { return FAbort && FAbort->load(std::memory_order_acquire); }
     const std::atomic<bool>* FAbort = nullptr;
+    qint64 FImageBytesLeft = ImageBudget;
 };
 
 struct TQelAdLoad;
@@ -100,7 +122,8 @@ struct TQelAdLoad;
 // least one ad, then shows ad 0, 1, 2, ..., 0, ... every AdInterval ms. A
 // click opens the link of the ad on screen, if it is an http or https
 // address. The picture is drawn at the top-left corner, scaled down to fit
-// (keeping its aspect ratio), never up, never centred.
+// (keeping its aspect ratio), never up, never centred; a load decodes the
+// pictures at no more than the control's size (in device pixels) at Execute.
 //
 // A load writes only into state it shares with the control, so destroying
 // the control while a load runs is safe: the load stops early and frees that

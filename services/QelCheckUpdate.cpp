@@ -7,11 +7,16 @@
 namespace {
 // The reply is one character; anything near this size is not a reply.
 constexpr qint64 kMaxReply = 1024 * 1024;
+// The check runs on the GUI thread, which does not answer while it waits: a
+// healthy reply takes milliseconds, so a site that stalls is given up soon.
+constexpr int kTimeoutMs = 3000;
 } // namespace
 
 TQelCheckUpdate::TQelCheckUpdate(QObject* AOwner) : QObject(AOwner), FHttp(std::make_unique<THttpClient>())
 {
     FHttp->SetMaxSize(kMaxReply);
+    FHttp->SetConnectTimeout(kTimeoutMs);
+    FHttp->SetTimeout(kTimeoutMs);
 }
 
 TQelCheckUpdate::~TQelCheckUpdate() = default;

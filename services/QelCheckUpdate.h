@@ -42,8 +42,8 @@ public:
     QString RequestUrl() const;
 
     // Sends the request on the calling thread (the GUI thread: the question
-    // is a modal box) and blocks until the reply. Raises EHttpError when the
-    // request fails, before anything is shown.
+    // is a modal box) and blocks until the reply, 3 seconds at most. Raises
+    // EHttpError when the request fails or times out, before anything is shown.
     void Execute();
     // Asks the question and opens Goto on OK.
     void ShowMsg();

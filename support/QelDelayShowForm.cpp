@@ -1,6 +1,10 @@
 #include "support/QelDelayShowForm.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +27,30 @@ quint32 Ticks()
     return TickSource.load()();
 }
 
+// How long Show waits for the window system to put the window on screen.
+constexpr int kExposeWaitMs = 2000;
+
+// The window system maps a new window asynchronously and paints nothing that
+// is not on screen yet: wait until it is, then paint and hand the pixels
+// over. User input waits; only what shows the window runs.
+void PaintNow(QWidget* form)
+{
+    const QPointer<QWidget> guard(form);
+    const auto exposed = [&guard] {
+        return !guard || !guard->isVisible() || (guard->windowHandle() && guard->windowHandle()->isExposed());
+    };
+    const QDeadlineTimer deadline(kExposeWaitMs);
+    while (!exposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!exposed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!guard)
+        return;
+    guard->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 TDelayShowForm::TTickSource TDelayShowForm::SetTickSource(TTickSource source)
@@ -41,7 +69,7 @@ void TDelayShowForm::Show()
 {
     if (FForm) {
         FForm->show();
-        FForm->repaint();
+        PaintNow(FForm);
     }
     FShownAt = Ticks();
 }

@@ -16,7 +16,9 @@ public:
     TDelayShowForm(const TDelayShowForm&) = delete;
     TDelayShowForm& operator=(const TDelayShowForm&) = delete;
 
-    // Shows and paints the window, then starts the clock (also without one).
+    // Shows the window and returns once it is painted on screen (events of
+    // the window system are handled meanwhile, user input is not), then
+    // starts the clock (also without a window).
     void Show();
     // Blocks until `delay` ms have passed since Show() (since construction
     // when Show() was never called), then destroys the window. Window events

@@ -1,7 +1,10 @@
 #include "support/QelDialogs.h"
 
+#include "support/QelFormStyle.h"
+
 #include <QCursor>
 #include <QDialog>
+#include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,13 +20,44 @@ QPointer<QWidget>& MainFormRef()
     return form;
 }
 
+// A message box centred over its owner. Qt's own placement reckons in a
+// system frame the program's windows do not have; the box gets its final
+// size in QMessageBox::showEvent, so it is placed after that, before it is
+// mapped.
+class TBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreOverOwner(this);
+    }
+};
+
+// Centres a dialog over its owner each time it is shown, once its size is
+// known and before it is mapped.
+class TCentreOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            CentreOverOwner(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 // True when the box was closed with OK.
 bool ShowBox(QMessageBox::Icon icon, const QString& text, const QString& caption,
                                     QWidget* owner, bool withCancel)
 {
     if (!owner)
         owner = MainForm();
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, owner);
+    TBox box(icon, caption, text, QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);   // a file name with "<" is no markup
     box.setWindowModality(Qt::ApplicationModal);   // resets the window flags: set them after
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -80,6 +114,7 @@ void FormShowModal(QDialog* form)
         QPointer<QDialog> Form;
         ~TGuard() { delete Form.data(); }
     } guard{form};
+    form->installEventFilter(new TCentreOnShow(form));
     form->exec();
 }
 

@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qel {
@@ -82,7 +83,9 @@ qint64 GetFileSize(const QString& fileName)
 int LoadFileToBuf(QString fileName, char*& buf, int size)
 {
     const QByteArray path = QFile::encodeName(fileName);
-    if (::access(path.constData(), F_OK) != 0)
+    // A folder is not a file either.
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return 0;
     QFile file(fileName);
     const bool opened = file.open(QIODevice::ReadOnly);

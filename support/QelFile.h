@@ -25,7 +25,7 @@ qint64 GetFileSize(const QString& fileName);
 
 // Reads the file into a new char array stored in `buf` (the caller frees it
 // with delete[]). A negative `size` means the whole file. Returns 0 and leaves
-// `buf` alone when the file does not exist; returns the bytes read, or -1 when
+// `buf` alone when the file does not exist or is a folder; returns the bytes read, or -1 when
 // reading fails. A file too large for an int buffer, or one that cannot be
 // measured, returns -1 without allocating anything.
 int LoadFileToBuf(QString fileName, char*& buf, int size);

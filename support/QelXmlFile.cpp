@@ -88,12 +88,18 @@ void CreateXmlFile(const QString& fileName, const QString& rootName, const QStri
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + encoding + QStringLiteral("\" ?>\r\n<")
                          + rootName + QStringLiteral(">\r\n</") + rootName + QStringLiteral(">\r\n");
     // The bytes must be what the declaration says, or a parser misreads
-    // every non-ASCII name.
-    QByteArray bytes = plat::ToEncoding(text, encoding.toUtf8());
-    if (bytes.isNull())
-        bytes = plat::ToAnsi(text);
+    // every non-ASCII name; a name the encoding cannot hold has no written
+    // form at all, so no file is made for it.
+    const QByteArray as = TXMLDocument::FileEncoding(encoding);
+    bool lost = false;
+    const QByteArray bytes = plat::ToEncoding(text, as, [&lost](char32_t) {
+        lost = true;
+        return QString();
+    });
+    if (lost || bytes.isNull())
+        throw Exception(fileName + QStringLiteral(": the root name \"%1\" cannot be written in %2")
+                                       .arg(rootName, QString::fromLatin1(as)));
     QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(fileName + QStringLiteral(": ") + file.errorString());
 }

@@ -62,9 +62,10 @@ namespace qel {
 
 // Writes (creating or replacing) an XML file of three CR LF-ended lines:
 // `<?xml version="1.0" encoding="ENC" ?>`, `<ROOT>` and `</ROOT>`. The bytes
-// are in the encoding the declaration names, or in the ANSI code page when
-// iconv does not know that name. Raises Exception when the file cannot be
-// written.
+// are in the encoding the declaration names (GB2312 meaning GBK), or in the
+// ANSI code page when iconv does not know that name. Raises Exception, leaving
+// any old file as it was, when the file cannot be written or the encoding
+// cannot hold the root name.
 void CreateXmlFile(const QString& fileName, const QString& rootName, const QString& encoding);
 
 } // namespace qel

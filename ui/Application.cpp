@@ -29,9 +29,20 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     return result;
 }
 
+void TApplication::SetTitle(const QString& title)
+{
+    // Not the display name: Qt would append that to every window's caption.
+    QCoreApplication::setApplicationName(title);
+}
+
+QString TApplication::Title()
+{
+    return QCoreApplication::applicationName();
+}
+
 void TApplication::ShowException(const Exception& e)
 {
-    qel::ErrorBox(e.Message(), QGuiApplication::applicationDisplayName());
+    qel::ErrorBox(e.Message(), Title());
 }
 
 QTranslator* TApplication::InstallQtTranslations(QCoreApplication* app)

@@ -16,6 +16,12 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The application's title ("Ralvinor"): its name towards the desktop and
+    // the caption of ShowException's box. Window captions stay exactly what
+    // each window sets; nothing is appended to them.
+    static void SetTitle(const QString& title);
+    static QString Title();
+
     // Shows the message of an exception in an error box titled with the
     // application's title.
     static void ShowException(const Exception& e);

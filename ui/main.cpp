@@ -26,8 +26,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     std::unique_ptr<TMainForm> mainForm;
     try {
-        QApplication::setApplicationName(QStringLiteral("Ralvinor"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Ralvinor"));
+        TApplication::SetTitle(QStringLiteral("Ralvinor"));
         // Lets the desktop match the window with its menu entry and icon.
         QGuiApplication::setDesktopFileName(QStringLiteral(RALVINOR_APP_ID));
         TApplication::InstallQtTranslations(&app);

@@ -5,6 +5,7 @@
 
 #include "common/TestUtil.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -75,13 +76,13 @@ TEST(XmlDocument, CharactersTheEncodingLacksBecomeReferences)
     TXMLDocument doc;
     doc.SetActive(true);
     doc.SetEncoding(QStringLiteral("GB2312"));
-    doc.AddChild(QStringLiteral("Root")).SetChildValue(QStringLiteral("V"), QStringLiteral("中\u20AC"));
+    doc.AddChild(QStringLiteral("Root")).SetChildValue(QStringLiteral("V"), QStringLiteral("中\u0E01"));
     const QByteArray bytes = doc.SaveToXML();
-    EXPECT_TRUE(bytes.contains("<V>\xD6\xD0&#x20AC;</V>")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<V>\xD6\xD0&#xE01;</V>")) << bytes.constData();
 
     TXMLDocument back;
     back.LoadFromXML(bytes);
-    EXPECT_EQ(back.DocumentElement().ChildValue(QStringLiteral("V")), QStringLiteral("中\u20AC"));
+    EXPECT_EQ(back.DocumentElement().ChildValue(QStringLiteral("V")), QStringLiteral("中\u0E01"));
 }
 
 // Files from Windows say GB2312 and hold GBK characters.
@@ -91,6 +92,83 @@ TEST(XmlDocument, Gb2312FilesAreReadAsGbk)
     doc.LoadFromXML("<?xml version=\"1.0\" encoding=\"GB2312\"?><R><N>\xE9\x46\x86\xB4\xD6\xD0</N></R>");
     EXPECT_EQ(doc.Encoding(), QStringLiteral("GB2312"));
     EXPECT_EQ(doc.DocumentElement().ChildValue(QStringLiteral("N")), QStringLiteral("镕喆中"));
+}
+
+// xmllint's verdict on a saved file; a file declaring GB2312 is handed over
+// as GBK, the encoding it is written and read in (xmllint's own GB2312 is
+// the strict one).
+QString XmllintErrors(const QString& path)
+{
+    QByteArray bytes = testutil::ReadAll(path);
+    bytes.replace("encoding=\"GB2312\"", "encoding=\"GBK\"");
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+    if (!lint.waitForStarted())
+        return QStringLiteral("xmllint cannot be started (Debian package libxml2-utils)");
+    lint.write(bytes);
+    lint.closeWriteChannel();
+    lint.waitForFinished();
+    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        return QString();
+    return QString::fromUtf8(lint.readAllStandardError()) + QStringLiteral(" in ") + QString::fromUtf8(bytes);
+}
+
+// Load, save, load again: names the encoding holds are written as they are,
+// values it lacks as references, and a name it lacks fails the save and
+// leaves the file on disk as it was. Every written file is well-formed.
+TEST(XmlDocument, SaveRoundTripsOrFailsWithoutHarm)
+{
+    struct {
+        const char* Encoding;
+        const char16_t* Name;       // element and attribute name it holds
+        const char16_t* Value;      // text it does not hold
+        const char16_t* Foreign;    // a name it does not hold, or none
+    } const cases[] = {
+        {"GB2312", u"喆名", u"\U0001F600 ñ 한", u"한"},
+        {"GBK", u"喆名", u"\U0001F600 ñ 한", u"한"},
+        {"UTF-8", u"한喆ñ", u"\U0001F600 \"&<>", nullptr},
+        {"ISO-8859-1", u"Straße", u"名 \U0001F600 €", u"名"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Encoding);
+        QTemporaryDir dir;
+        const QString name = QString::fromUtf16(c.Name);
+        const QString value = QString::fromUtf16(c.Value);
+        const QString path = dir.filePath(QStringLiteral("s.xml"));
+        testutil::MakeFile(dir.path(), QStringLiteral("s.xml"),
+                           "<?xml version=\"1.0\" encoding=\"" + QByteArray(c.Encoding) + "\"?><Root/>");
+
+        TXMLDocument doc;
+        doc.SetNodeIndentStr(QStringLiteral("\t"));
+        doc.SetOptions(doNodeAutoIndent);
+        doc.LoadFromFile(path);
+        TXMLNode element = doc.DocumentElement().AddChild(name);
+        element.SetText(value);
+        element.SetAttribute(name, value);
+        doc.SaveToFile(path);
+        EXPECT_EQ(XmllintErrors(path).toStdString(), "");
+
+        TXMLDocument back;
+        back.LoadFromFile(path);
+        EXPECT_EQ(back.Encoding(), QString::fromLatin1(c.Encoding));
+        const TXMLNode read = back.DocumentElement().FindNode(name);
+        EXPECT_EQ(read.Text(), value);
+        EXPECT_EQ(read.Attribute(name), value);
+        back.SaveToFile(path);
+        EXPECT_EQ(XmllintErrors(path).toStdString(), "");
+
+        if (!c.Foreign)
+            continue;
+        const QByteArray before = testutil::ReadAll(path);
+        const QString foreign = QString::fromUtf16(c.Foreign);
+        back.DocumentElement().AddChild(foreign);
+        EXPECT_THROW(back.SaveToFile(path), Exception);
+        back.DocumentElement().ClearChildNodes();
+        back.DocumentElement().SetAttribute(foreign, QStringLiteral("1"));
+        EXPECT_THROW(back.SaveToFile(path), Exception);
+        EXPECT_EQ(testutil::ReadAll(path), before);
+        EXPECT_EQ(testutil::NamesIn(dir.path()), QStringList {QStringLiteral("s.xml")});
+    }
 }
 
 TEST(XmlDocument, ChildValueIsNullWithoutText)

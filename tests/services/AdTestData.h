@@ -28,6 +28,18 @@ inline QByteArray GifPicture()
     return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
 }
 
+// The 1x1 GIF above on a canvas of `width` x `height` (what a decoder must
+// allocate), still 35 bytes.
+inline QByteArray GifOnCanvas(quint16 width, quint16 height)
+{
+    QByteArray gif = GifPicture();
+    gif[6] = char(width & 0xff);
+    gif[7] = char(width >> 8);
+    gif[8] = char(height & 0xff);
+    gif[9] = char(height >> 8);
+    return gif;
+}
+
 using testutil::TextReply;
 
 // "{site}" in `text` becomes the server's root address (without "/").

@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "support/QelFile.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -267,6 +268,125 @@ TEST_F(AdImageTest, DestroyedWhileLoadingIsSafe)
     EXPECT_TRUE(WaitForWorkers());
     // The abandoned load fetched no pictures.
     EXPECT_EQ(Server.Count("/red.jpg"), 0);
+}
+
+namespace {
+
+// Forgets the process's peak resident size, so that the next reading of
+// PeakResidentMb covers only what follows. False where the kernel cannot.
+bool ResetPeakResident()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+qint64 PeakResidentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    }
+    return -1;
+}
+
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+} // namespace
+
+// Pictures whose canvas is huge cost the banner no more than its own pixels,
+// and what does not fit the memory budget is not decoded at all.
+TEST_F(AdImageTest, HostilePicturesKeepMemoryBounded)
+{
+    {
+        QImage big(5600, 5600, QImage::Format_Grayscale8);
+        for (int y = 0; y < big.height(); ++y)
+            memset(big.scanLine(y), y & 0xff, big.width());
+        QByteArray jpg;
+        QBuffer buf(&jpg);
+        buf.open(QIODevice::WriteOnly);
+        big.save(&buf, "JPG", 30);
+        Server.Reply("/canvas.jpg", TextReply(jpg, "image/jpeg"));
+    }
+    Server.Reply("/canvas.gif", TextReply(GifOnCanvas(5600, 5600), "image/gif"));
+    QByteArray config = "[set]\nflag=zqad\ncount=40\n";
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray kind = i % 2 ? "gif" : "jpg";
+        config += "[ad" + QByteArray::number(i) + "]\nimage_url={site}/canvas." + kind + "\nimage_format=" + kind + "\n";
+    }
+    Serve(config);
+    const bool peakKnown = ResetPeakResident();
+
+    auto banner = MakeBanner();
+    banner->SetMultThread(false);
+    banner->Execute();
+    ASSERT_TRUE(banner->IsLoaded());
+    if (peakKnown && !kSanitized) {
+        const qint64 peak = PeakResidentMb();
+        RecordProperty("peak_resident_mb", int(peak));
+        EXPECT_LT(peak, 150) << "peak resident MB while loading";
+    }
+    // Entry 0, a JPEG, comes at the size it is drawn at; entry 1, a GIF
+    // whose canvas alone would take 120 MB, has no picture.
+    ASSERT_TRUE(WaitUntil([&] { return banner->GetAdIndex() == 0; }));
+    EXPECT_EQ(banner->Picture().size(), QSize(60, 60));
+    EXPECT_EQ(TQelAdImage::PictureRect(banner->Picture().size(), banner->size()),
+              TQelAdImage::PictureRect(QSize(5600, 5600), banner->size()));
+    ASSERT_TRUE(WaitUntil([&] { return banner->GetAdIndex() == 1; }));
+    EXPECT_TRUE(banner->Picture().isNull());
+}
+
+// Pictures that fit each on their own stop getting one once the list's
+// budget is spent.
+TEST_F(AdImageTest, DecodedPicturesShareOneBudget)
+{
+    const int side = 2048;   // 16 MiB decoded: four of them fill the budget
+    static_assert(TQelAdImageDates::ImageBudget == 4LL * side * side * 4);
+    Server.Reply("/big.jpg", TextReply(EncodedPicture("JPG", Qt::red, QSize(side, side)), "image/jpeg"));
+    QByteArray config = "[set]\nflag=zqad\ncount=6\n";
+    for (int i = 0; i < 6; ++i)
+        config += "[ad" + QByteArray::number(i) + "]\nimage_url={site}/big.jpg\nimage_format=jpg\n";
+    Serve(config);
+    TQelAdImageDates dates;
+    dates.AdUrl = Server.Url(QStringLiteral("/ad/ad_cfg.php"));
+    for (int round = 0; round < 2; ++round) {   // a rebuild starts with the whole budget again
+        dates.Execute();
+        ASSERT_EQ(dates.GetCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const QImage* image = dates.GetItem(i)->Image;
+            EXPECT_EQ(image != nullptr, i < 4) << i;
+            if (image) {
+                EXPECT_EQ(image->size(), QSize(side, side));
+            }
+        }
+    }
+}
+
+// A picture that fits the banner is decoded exactly as the decoder gives it.
+TEST_F(AdImageTest, PictureThatFitsIsKeptAsDecoded)
+{
+    QImage pattern(200, 50, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x, y * 5, (x * y) & 0xff));
+    QByteArray jpg;
+    QBuffer buf(&jpg);
+    buf.open(QIODevice::WriteOnly);
+    pattern.save(&buf, "JPG");
+    Server.Reply("/fits.jpg", TextReply(jpg, "image/jpeg"));
+    Serve("[set]\nflag=zqad\ncount=1\n[ad0]\nimage_url={site}/fits.jpg\nimage_format=jpg\n");
+    auto banner = MakeBanner();
+    banner->SetMultThread(false);
+    banner->Execute();
+    ASSERT_TRUE(WaitUntil([&] { return banner->GetAdIndex() == 0; }));
+    EXPECT_EQ(banner->Picture(), QImage::fromData(jpg, "JPG"));
 }
 
 TEST(AdImageDrawTest, PictureAtTopLeftScaledDownOnly)

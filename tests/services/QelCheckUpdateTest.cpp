@@ -6,10 +6,15 @@
 #include "support/QelFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using testutil::THttpReply;
 using testutil::TLoopbackServer;
@@ -118,5 +123,56 @@ TEST_F(CheckUpdateTest, FailedRequestRaisesBeforeAnything)
     EXPECT_THROW(Check.Execute(), EHttpError);
     Check.SetUrl(testutil::ClosedLoopbackUrl(QStringLiteral("/ver.php")));
     EXPECT_THROW(Check.Execute(), EHttpError);
+    EXPECT_EQ(fired, 0);
+}
+
+namespace {
+
+// A loopback site that takes connections (the kernel completes them from the
+// backlog) and never says a word.
+class TSilentSite {
+public:
+    TSilentSite()
+    {
+        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&addr), len) != 0
+            || ::listen(FSocket, 8) != 0 || ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        FPort = ntohs(addr.sin_port);
+    }
+    ~TSilentSite()
+    {
+        if (FSocket >= 0)
+            ::close(FSocket);
+    }
+    TSilentSite(const TSilentSite&) = delete;
+    TSilentSite& operator=(const TSilentSite&) = delete;
+
+    int Port() const { return FPort; }
+
+private:
+    int FSocket = -1;
+    int FPort = 0;
+};
+
+} // namespace
+
+// The check blocks the window while it waits, so a stalled site must not
+// hold it for long.
+TEST_F(CheckUpdateTest, SiteThatNeverAnswersIsGivenUpWithinThreeSeconds)
+{
+    TSilentSite site;
+    ASSERT_NE(site.Port(), 0);
+    Check.SetUrl(QStringLiteral("http://127.0.0.1:%1/ver.php").arg(site.Port()));
+    int fired = 0;
+    Check.OnNewVersion = [&](QObject*) { ++fired; };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(Check.Execute(), EHttpError);
+    EXPECT_LT(clock.elapsed(), 3500);
     EXPECT_EQ(fired, 0);
 }

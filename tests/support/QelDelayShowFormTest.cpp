@@ -75,6 +75,20 @@ TEST_F(DelayShowFormTest, NoWaitWhenTheTimeHasPassed)
     }
 }
 
+// Free blocks without handling window events, so Show must have painted.
+TEST_F(DelayShowFormTest, ShowPaintsBeforeItReturns)
+{
+    struct TCounting : QWidget {
+        int Paints = 0;
+        void paintEvent(QPaintEvent*) override { ++Paints; }
+    };
+    auto* form = new TCounting;
+    form->resize(120, 80);
+    qel::TDelayShowForm d(form);
+    d.Show();
+    EXPECT_GE(form->Paints, 1);
+}
+
 TEST_F(DelayShowFormTest, DestructorFreesTheFormAndNullIsFine)
 {
     auto* form = new QWidget;

@@ -76,8 +76,12 @@ TEST_F(QelFile, LoadFileToBuf)
     const QString path = MakeFile(d, QStringLiteral("data"), "hello");
     char* sentinel = reinterpret_cast<char*>(0x1);
     char* buf = sentinel;
-    EXPECT_EQ(qel::LoadFileToBuf(d + "/missing", buf, -1), 0);
-    EXPECT_EQ(buf, sentinel);
+    // A missing file and a folder alike: nothing read, buf as it was.
+    for (const QString& notAFile : {d + "/missing", d, d + "/"}) {
+        EXPECT_EQ(qel::LoadFileToBuf(notAFile, buf, -1), 0) << notAFile.toStdString();
+        EXPECT_EQ(qel::LoadFileToBuf(notAFile, buf, 8), 0) << notAFile.toStdString();
+        EXPECT_EQ(buf, sentinel);
+    }
 
     EXPECT_EQ(qel::LoadFileToBuf(path, buf, -1), 5);
     EXPECT_EQ(QByteArray(buf, 5), "hello");

@@ -176,6 +176,8 @@ TEST_F(QelXmlFile, CreateXmlFileWritesThreeLinesInTheDeclaredEncoding)
     } const cases[] = {
         {u"Config", "UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Config>\r\n</Config>\r\n"},
         {u"配置", "GB2312", "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<\xC5\xE4\xD6\xC3>\r\n</\xC5\xE4\xD6\xC3>\r\n"},
+        // GB2312 is written as GBK, as it is read.
+        {u"喆", "GB2312", "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<\x86\xB4>\r\n</\x86\xB4>\r\n"},
         {u"配置", "UTF-8",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<\xE9\x85\x8D\xE7\xBD\xAE>\r\n</\xE9\x85\x8D\xE7\xBD\xAE>\r\n"},
         // iconv knows no such name: the locale's codeset (UTF-8 here).
@@ -195,6 +197,32 @@ TEST_F(QelXmlFile, CreateXmlFileWritesThreeLinesInTheDeclaredEncoding)
         EXPECT_EQ(xml.RootName, QString::fromUtf16(c.Root));
     }
     EXPECT_THROW(qel::CreateXmlFile(Path("no/such/dir.xml"), QStringLiteral("R"), QStringLiteral("UTF-8")), Exception);
+}
+
+// A root name the encoding cannot hold has no written form: nothing is
+// written, an old file stays as it was.
+TEST_F(QelXmlFile, RootNameTheEncodingLacksWritesNothing)
+{
+    const QByteArray old = "<?xml version=\"1.0\"?><Old/>";
+    const QString path = testutil::MakeFile(FDir.path(), QStringLiteral("old.xml"), old);
+    EXPECT_THROW(qel::CreateXmlFile(path, QStringLiteral("한"), QStringLiteral("GB2312")), Exception);
+    EXPECT_THROW(qel::CreateXmlFile(path, QStringLiteral("名"), QStringLiteral("ISO-8859-1")), Exception);
+    EXPECT_EQ(testutil::ReadAll(path), old);
+
+    TSettings xml;
+    xml.FileName = Path("new.xml");
+    xml.RootName = QStringLiteral("한");
+    EXPECT_THROW(xml.Load(), Exception);
+    EXPECT_EQ(xml.Loaded, 0);
+    EXPECT_EQ(testutil::NamesIn(FDir.path()), QStringList {QStringLiteral("old.xml")});
+
+    // One GB2312 does not have but GBK does is fine.
+    TSettings gbk;
+    gbk.FileName = xml.FileName;
+    gbk.RootName = QStringLiteral("喆");
+    gbk.Load();
+    EXPECT_EQ(gbk.RootName, QStringLiteral("喆"));
+    EXPECT_TRUE(testutil::ReadAll(gbk.FileName).contains("<\x86\xB4/>"));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ struct TThrowCase {
 
 TEST(Application, AnExceptionLeavingAHandlerIsShownAndStopsThere)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Ralvinor"));
+    TApplication::SetTitle(QStringLiteral("Ralvinor"));
     const TThrowCase cases[] = {
         {"Exception", [] { throw Exception(QStringLiteral("无法读取文件夹")); }, QStringLiteral("无法读取文件夹")},
         {"StandardException", [] { throw std::runtime_error("disk gone"); }, QStringLiteral("disk gone")},
