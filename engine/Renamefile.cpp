@@ -1,8 +1,10 @@
 #include "engine/Renamefile.h"
 
 #include "platform/FileRename.h"
+#include "platform/FileSystem.h"
 #include "support/QelFile.h"
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -86,8 +88,9 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
 {
     if (!rename)
         return name;
-    // A name with a "/" or NUL, or "." or "..", would move or lose the file.
-    const int err = plat::IsValidFileName(name) ? plat::RenameNoReplace(FullName, Dir + name) : -1;
+    // A name with a "/" or NUL, or "." or "..", would move or lose the file;
+    // the platform refuses half a character and what the file system forbids.
+    const int err = plat::IsValidFileName(name) ? plat::RenameNoReplace(FullName, Dir + name) : EINVAL;
     failed = err != 0;
     if (failed)
         NewFullName.clear();
@@ -216,6 +219,9 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask)
 {
     Items->Clear();
     FileList->Clear();
+    // No folder lists nothing: the mask alone would search the root.
+    if (dir.isEmpty())
+        return;
     qel::GetFileList(FileList, dir + mask, 128);
     const int n = FileList->Count();
     Items->Reserve(n);
@@ -226,5 +232,16 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask)
         previous = item.get();
         Items->Add(item.get());
         item.release();
+    }
+    // Learned once per load, from the names just listed: the renames that
+    // follow ask it instead of reading the folder again.
+    QStringList names;
+    if (n > 0) {
+        names.reserve(std::min(n, 64));
+        for (int i = 0; i < n && i < 64; ++i)
+            names.append(Items->Get(i)->FileName);
+        FRules = plat::LearnFolderRules(Items->Get(0)->Dir, names);
+    } else {
+        FRules = plat::TFolderRules();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileSystem.h"
 #include "platform/StringList.h"
 #include "support/QelItems.h"
 
@@ -57,8 +58,12 @@ public:
     void LoadFiles(const QString& dir, const QString& mask);
     TRenameFile* GetItem(int index) const { return Items->Get(index); }
     int GetCount() const { return Items->Count(); }
+    // What the listed folder's file system takes, and its case rule, as
+    // learned by the last load.
+    const plat::TFolderRules& Rules() const { return FRules; }
 
 private:
+    plat::TFolderRules FRules;
     qel::TItems<TRenameFile>* Items;
     TStringList* FileList;
 };

@@ -418,7 +418,8 @@ void TMainForm::IndexFolder()
     // the files the filter leaves out too.
     const QString dir = FRenameFiles->GetItem(0)->Dir;
     const QStringList names = plat::ListNames(dir);
-    FPlanner.SetFolder(names, FFileList->FileNames(), plat::IsCaseInsensitiveFolder(dir, names), plat::MaxNameBytes(dir));
+    FPlanner.SetFolder(names, FFileList->FileNames(), FRenameFiles->Rules().CaseInsensitive,
+                       FRenameFiles->Rules().FileSystem);
 }
 
 void TMainForm::FillFileList()

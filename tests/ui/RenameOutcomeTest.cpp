@@ -162,7 +162,7 @@ TEST_F(RenameOutcomeTest, ApplyReportsWhatHappenedAndListsTheRefusedFilesWithThe
     EXPECT_EQ(ReportRows(report), QStringList({
                                       "ax.txt → a.txt | “a.txt”已存在，不会覆盖它",
                                       "bxx.txt → b.txt | 与第 3 行“bx.txt”的新文件名重复",
-                                      "cx.txt → c.txt | " + plat::ErrorText(ENOENT),
+                                      "cx.txt → c.txt | 文件已不存在（可能已被移动或删除）",
                                       "ex.txt → e.txt | “e.txt”已存在，不会覆盖它",
                                       "x →  | 新文件名为空",
                                   }));
