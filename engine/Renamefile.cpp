@@ -1,5 +1,6 @@
 #include "engine/Renamefile.h"
 
+#include "platform/CodePage.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 #include "support/QelFile.h"
@@ -88,9 +89,14 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
 {
     if (!rename)
         return name;
-    // A name with a "/" or NUL, or "." or "..", would move or lose the file;
-    // the platform refuses half a character and what the file system forbids.
-    const int err = plat::IsValidFileName(name) ? plat::RenameNoReplace(FullName, Dir + name) : EINVAL;
+    // A name with a "/" or NUL, or "." or "..", would move or lose the file.
+    // An escape for an undecodable byte is a whole character only where
+    // this name had such bytes; anywhere else it is half of one. The
+    // platform refuses what the file system forbids.
+    int err = EINVAL;
+    if (plat::IsValidFileName(name))
+        err = plat::HasBrokenCharacter(name, plat::HasByteEscapes(FileName)) ? EILSEQ
+                                                                             : plat::RenameNoReplace(FullName, Dir + name);
     failed = err != 0;
     if (failed)
         NewFullName.clear();
@@ -205,6 +211,12 @@ QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool
     name.reserve(FileName.size() + str.size());
     name.append(QStringView(FileName).left(at)).append(str).append(QStringView(FileName).mid(at));
     return Finish(std::move(name), rename, failed);
+}
+
+QString TRenameFile::ConvertLegacyName(bool rename, bool& failed)
+{
+    QString converted = plat::LegacyFileName(FileName);
+    return Finish(converted.isNull() ? FileName : std::move(converted), rename, failed);
 }
 
 TRenameFiles::TRenameFiles() : Items(new qel::TItems<TRenameFile>), FileList(new TStringList) {}

@@ -35,6 +35,9 @@ public:
     QString RemoveString(const QString& str, bool rename, bool& failed);
     QString RemoveStringExt(int first, int num, bool rename, bool& failed);
     QString InsertString(const QString& str, int pos, bool rename, bool& failed);
+    // A name whose bytes are GB18030 and not text of the locale's codeset,
+    // decoded as GB18030 (to be written in the codeset); any other unchanged.
+    QString ConvertLegacyName(bool rename, bool& failed);
 
     QString MakeName(const QString& base, const QString& ext, bool rename, bool& failed);
     QString FirstLetterCase(bool upper, bool rename, bool& failed);

@@ -137,17 +137,18 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
         return EINVAL;
     const qsizetype slash = to.lastIndexOf(u'/');
     const QStringView toName = QStringView(to).mid(slash + 1);
-    const QStringView fromName = QStringView(from).mid(from.lastIndexOf(u'/') + 1);
+    // Escapes are bytes here: an undo gives a file back its undecodable
+    // name. Whether an escape may stand in a new name the caller decides.
     // The cheap checks first: a name that cannot be a file's at all never
     // needs the folder's rules.
     TFileSystemRules plain;
     plain.MaxNameLength = 65535;
-    if (const int err = RefusalError(CheckFileName(toName, plain, fromName)))
+    if (const int err = RefusalError(CheckFileName(toName, plain, toName)))
         return err;
     const TFolderRules rules = FolderRules(to.left(slash + 1));
     if (rules.FileSystem.ReadOnly)
         return EROFS;
-    if (const int err = RefusalError(CheckFileName(toName, rules.FileSystem, fromName)))
+    if (const int err = RefusalError(CheckFileName(toName, rules.FileSystem, toName)))
         return err;
     bool fromOk = false, toOk = false;
     const QByteArray f = EncodeFileName(from, &fromOk), t = EncodeFileName(to, &toOk);

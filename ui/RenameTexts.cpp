@@ -157,3 +157,13 @@ QString UndoFailureText(const TRenameJournal::TFailure& failure)
         return QStringLiteral("原来的文件名已被另一个文件占用，不会覆盖它");
     return RenameErrorReason(failure.Error);
 }
+
+QString ForeignNameText(const QString& name)
+{
+    if (!plat::HasByteEscapes(name))
+        return QString();
+    const QString codeset = QString::fromLatin1(plat::AnsiCodeset());
+    if (!plat::LegacyFileName(name).isNull())
+        return QStringLiteral("此文件名不是系统编码（%1），按 GB18030 显示").arg(codeset);
+    return QStringLiteral("此文件名不是系统编码（%1），无法识别的字节显示为 \\xHH").arg(codeset);
+}

@@ -30,3 +30,7 @@ QString RenameErrorText(int err, const QString& newName);
 
 // Why a file could not get its old name back, as the journal reports it.
 QString UndoFailureText(const TRenameJournal::TFailure& failure);
+
+// The file name column's tooltip for a name that is not in the system's
+// encoding; "" for any other name.
+QString ForeignNameText(const QString& name);
