@@ -1,8 +1,6 @@
 #include "engine/RenamePlan.h"
 
-#include "platform/FileRename.h"
-
-#include <QFile>
+#include "platform/FileSystem.h"
 
 #include <cstring>
 
@@ -122,10 +120,10 @@ int TRenamePlanner::Enter(const QString& name, QString folded, std::uint64_t has
 }
 
 void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
-                               int maxNameBytes)
+                               const plat::TFileSystemRules& rules)
 {
     FCaseInsensitive = caseInsensitive;
-    FMaxNameBytes = maxNameBytes;
+    FRules = rules;
     FFolderNames.clear();
     FFolded.clear();
     FHashes.clear();
@@ -187,7 +185,7 @@ void TRenamePlanner::Begin(const QStringList& newNames)
     FPass.Rows.reserve(FRowIds.size());
     FPass.Counts = TPlanCounts();
     FPass.FolderNames = FFolderNames;
-    FPass.MaxNameBytes = FMaxNameBytes;
+    FPass.Rules = FRules;
 }
 
 void TRenamePlanner::Step()
@@ -202,10 +200,8 @@ void TRenamePlanner::Step()
         FNewFolded[i] = to.toCaseFolded();
         key = FNewFolded[i];
     }
-    // A UTF-16 unit never takes more than three bytes on disk: most names
-    // need no encoding to know they fit.
-    if (!plat::IsValidFileName(to)
-        || (to.size() * 3 > FMaxNameBytes && QFile::encodeName(to).size() > FMaxNameBytes)) {
+    const int self = FRowIds[i];
+    if (plat::CheckFileName(to, FRules, FFolderNames[self]) != plat::TNameRefusal::None) {
         row.Outcome = TPlanOutcome::InvalidName;
         ++FPass.Counts.Refused;
         return;
@@ -213,10 +209,14 @@ void TRenamePlanner::Step()
     const std::uint64_t h = HashName(key);
     // The row's own name is compared only when the hashes agree: most old
     // names are never touched again.
-    const int self = FRowIds[i];
     if (h == FHashes[std::size_t(self)] && to == FFolderNames[self]) {
         row.Outcome = TPlanOutcome::Unchanged;
         ++FPass.Counts.Unchanged;
+        return;
+    }
+    if (FRules.ReadOnly) {
+        row.Outcome = TPlanOutcome::ReadOnly;
+        ++FPass.Counts.Refused;
         return;
     }
     FPending.push_back(TPending{h, int(i), kNew});
@@ -318,9 +318,9 @@ TRenamePlan TRenamePlanner::Plan(const QStringList& newNames)
 }
 
 TRenamePlan PlanRenames(const QStringList& oldNames, const QStringList& newNames, const QStringList& folderNames,
-                        bool caseInsensitive, int maxNameBytes)
+                        bool caseInsensitive, const plat::TFileSystemRules& rules)
 {
     TRenamePlanner planner;
-    planner.SetFolder(folderNames, oldNames, caseInsensitive, maxNameBytes);
+    planner.SetFolder(folderNames, oldNames, caseInsensitive, rules);
     return planner.Plan(newNames);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -13,7 +15,9 @@ enum class TPlanOutcome : std::uint8_t {
     Unchanged,     // the new name is the old one
     TargetTaken,   // a file that is still there at that moment holds the name
     Duplicate,     // an earlier row takes the name first
-    InvalidName,   // empty, ".", "..", holding "/" or NUL, or too long
+    InvalidName,   // empty, ".", "..", holding "/" or NUL, half a character, or
+                   // what the file system refuses (characters, length)
+    ReadOnly,      // the folder's file system is mounted read-only
 };
 
 struct TPlanRow {
@@ -24,7 +28,7 @@ struct TPlanRow {
     bool Refused() const
     {
         return Outcome == TPlanOutcome::TargetTaken || Outcome == TPlanOutcome::Duplicate
-               || Outcome == TPlanOutcome::InvalidName;
+               || Outcome == TPlanOutcome::InvalidName || Outcome == TPlanOutcome::ReadOnly;
     }
 };
 
@@ -40,7 +44,7 @@ struct TRenamePlan {
     std::vector<TPlanRow> Rows;
     QStringList FolderNames;   // every name of the folder, as spelled there
     TPlanCounts Counts;
-    int MaxNameBytes = 255;    // the folder's limit, in bytes
+    plat::TFileSystemRules Rules;   // what the folder's file system takes
 
     // The name of the entry in the way of a TargetTaken row, else "".
     QString HolderName(const TPlanRow& row) const
@@ -55,9 +59,9 @@ struct TRenamePlan {
 // file). `folderNames` are all names in the folder, files of any kind, hidden
 // ones and subfolders included. On a case-insensitive folder names that differ
 // only in case are one name, and a change of case alone is a rename.
-// `maxNameBytes` is the longest name the file system takes, in bytes.
+// `rules` tell what the folder's file system refuses.
 TRenamePlan PlanRenames(const QStringList& oldNames, const QStringList& newNames, const QStringList& folderNames,
-                        bool caseInsensitive, int maxNameBytes = 255);
+                        bool caseInsensitive, const plat::TFileSystemRules& rules = {});
 
 // The same prediction for repeated previews of one loaded folder: the folder's
 // names and the rows' current names are indexed once per load, so that a
@@ -70,7 +74,7 @@ public:
     // `rowNames` are the current names of the rows, in list order; each is
     // one of `folderNames`.
     void SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
-                   int maxNameBytes = 255);
+                   const plat::TFileSystemRules& rules = {});
 
     // Starts a pass over the folder as it was loaded. `newNames` is the list
     // the pass fills in: each row's new name must be in place when its step
@@ -161,7 +165,7 @@ private:
     TTable FTable;                         // the folder's names
     std::vector<int> FRowIds;              // row -> index into FFolderNames
     bool FCaseInsensitive = false;
-    int FMaxNameBytes = 255;
+    plat::TFileSystemRules FRules;
 
     // The pass under way. Steps check and hash the names while the preview
     // still has them at hand; Finish asks the folder for all of them in a

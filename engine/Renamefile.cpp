@@ -1,8 +1,11 @@
 #include "engine/Renamefile.h"
 
+#include "platform/CodePage.h"
 #include "platform/FileRename.h"
+#include "platform/FileSystem.h"
 #include "support/QelFile.h"
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -87,7 +90,13 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
     if (!rename)
         return name;
     // A name with a "/" or NUL, or "." or "..", would move or lose the file.
-    const int err = plat::IsValidFileName(name) ? plat::RenameNoReplace(FullName, Dir + name) : -1;
+    // An escape for an undecodable byte is a whole character only where
+    // this name had such bytes; anywhere else it is half of one. The
+    // platform refuses what the file system forbids.
+    int err = EINVAL;
+    if (plat::IsValidFileName(name))
+        err = plat::HasBrokenCharacter(name, plat::HasByteEscapes(FileName)) ? EILSEQ
+                                                                             : plat::RenameNoReplace(FullName, Dir + name);
     failed = err != 0;
     if (failed)
         NewFullName.clear();
@@ -204,6 +213,12 @@ QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool
     return Finish(std::move(name), rename, failed);
 }
 
+QString TRenameFile::ConvertLegacyName(bool rename, bool& failed)
+{
+    QString converted = plat::LegacyFileName(FileName);
+    return Finish(converted.isNull() ? FileName : std::move(converted), rename, failed);
+}
+
 TRenameFiles::TRenameFiles() : Items(new qel::TItems<TRenameFile>), FileList(new TStringList) {}
 
 TRenameFiles::~TRenameFiles()
@@ -216,6 +231,9 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask)
 {
     Items->Clear();
     FileList->Clear();
+    // No folder lists nothing: the mask alone would search the root.
+    if (dir.isEmpty())
+        return;
     qel::GetFileList(FileList, dir + mask, 128);
     const int n = FileList->Count();
     Items->Reserve(n);
@@ -226,5 +244,16 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask)
         previous = item.get();
         Items->Add(item.get());
         item.release();
+    }
+    // Learned once per load, from the names just listed: the renames that
+    // follow ask it instead of reading the folder again.
+    QStringList names;
+    if (n > 0) {
+        names.reserve(std::min(n, 64));
+        for (int i = 0; i < n && i < 64; ++i)
+            names.append(Items->Get(i)->FileName);
+        FRules = plat::LearnFolderRules(Items->Get(0)->Dir, names);
+    } else {
+        FRules = plat::TFolderRules();
     }
 }

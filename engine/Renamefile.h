@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileSystem.h"
 #include "platform/StringList.h"
 #include "support/QelItems.h"
 
@@ -34,6 +35,9 @@ public:
     QString RemoveString(const QString& str, bool rename, bool& failed);
     QString RemoveStringExt(int first, int num, bool rename, bool& failed);
     QString InsertString(const QString& str, int pos, bool rename, bool& failed);
+    // A name whose bytes are GB18030 and not text of the locale's codeset,
+    // decoded as GB18030 (to be written in the codeset); any other unchanged.
+    QString ConvertLegacyName(bool rename, bool& failed);
 
     QString MakeName(const QString& base, const QString& ext, bool rename, bool& failed);
     QString FirstLetterCase(bool upper, bool rename, bool& failed);
@@ -57,8 +61,12 @@ public:
     void LoadFiles(const QString& dir, const QString& mask);
     TRenameFile* GetItem(int index) const { return Items->Get(index); }
     int GetCount() const { return Items->Count(); }
+    // What the listed folder's file system takes, and its case rule, as
+    // learned by the last load.
+    const plat::TFolderRules& Rules() const { return FRules; }
 
 private:
+    plat::TFolderRules FRules;
     qel::TItems<TRenameFile>* Items;
     TStringList* FileList;
 };

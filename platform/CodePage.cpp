@@ -214,3 +214,259 @@ QString FromEncoding(const QByteArray& bytes, const QByteArray& encoding)
 }
 
 } // namespace plat
+
+namespace plat {
+
+namespace {
+
+bool IsUtf8(const QByteArray& codeset)
+{
+    return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
+}
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsEscapeUnit(char16_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+// Length of the well-formed UTF-8 sequence at p (of n bytes), or 0. Overlong
+// forms and encoded surrogates are not well formed: their bytes become
+// escapes, so that no decoded name holds a surrogate of its own.
+int Utf8Sequence(const unsigned char* p, qsizetype n, char32_t& cp)
+{
+    const unsigned char c = p[0];
+    int len;
+    char32_t min;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2, min = 0x80, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3, min = 0x800, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4, min = 0x10000, cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (n < len)
+        return 0;
+    for (int k = 1; k < len; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+void DecodeUtf8(const unsigned char* p, qsizetype n, QString& out)
+{
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            out.append(QChar(char16_t(p[i++])));
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = Utf8Sequence(p + i, n - i, cp);
+        if (len == 0) {
+            out.append(QChar(char16_t(kEscapeBase + p[i++])));
+            continue;
+        }
+        if (QChar::requiresSurrogates(cp)) {
+            out.append(QChar(QChar::highSurrogate(cp)));
+            out.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            out.append(QChar(char16_t(cp)));
+        }
+        i += len;
+    }
+}
+
+// Any other codeset: iconv, one escape per byte it rejects.
+void DecodeWith(const QByteArray& codeset, const char* bytes, qsizetype n, QString& out)
+{
+    TConverter conv(kUtf16Native, codeset);
+    if (!conv.IsOpen()) {
+        for (qsizetype i = 0; i < n; ++i)
+            out.append(QChar(char16_t(static_cast<unsigned char>(bytes[i]) < 0x80 ? bytes[i]
+                                          : kEscapeBase + static_cast<unsigned char>(bytes[i]))));
+        return;
+    }
+    char* inPtr = const_cast<char*>(bytes);
+    size_t inLeft = size_t(n);
+    QByteArray units;
+    while (inLeft > 0) {
+        const bool done = Pump(conv.Handle(), &inPtr, &inLeft, units);
+        if (done)
+            break;
+        ::iconv(conv.Handle(), nullptr, nullptr, nullptr, nullptr);
+        const char16_t esc = char16_t(kEscapeBase + static_cast<unsigned char>(*inPtr));
+        units.append(reinterpret_cast<const char*>(&esc), sizeof esc);
+        ++inPtr;
+        --inLeft;
+    }
+    out.append(reinterpret_cast<const QChar*>(units.constData()), units.size() / qsizetype(sizeof(char16_t)));
+}
+
+// Appends the UTF-8 bytes of `name`, escapes as their bytes. False on a
+// surrogate half that is no escape.
+bool EncodeUtf8(QStringView name, QByteArray& out)
+{
+    const char16_t* p = name.utf16();
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t cp = p[i];
+        if (cp < 0x80) {
+            out.append(char(cp));
+            continue;
+        }
+        if (QChar::isHighSurrogate(cp) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            cp = QChar::surrogateToUcs4(p[i], p[i + 1]);
+            ++i;
+        } else if (IsEscapeUnit(char16_t(cp))) {
+            out.append(char(cp - kEscapeBase));
+            continue;
+        } else if (QChar::isSurrogate(cp)) {
+            return false;
+        }
+        if (cp < 0x800) {
+            out.append(char(0xC0 | (cp >> 6)));
+        } else if (cp < 0x10000) {
+            out.append(char(0xE0 | (cp >> 12)));
+            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        } else {
+            out.append(char(0xF0 | (cp >> 18)));
+            out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        }
+        out.append(char(0x80 | (cp & 0x3F)));
+    }
+    return true;
+}
+
+// Strict conversion of a whole run: false when a character does not fit.
+bool EncodeRun(iconv_t cd, QStringView run, QByteArray& out)
+{
+    char* inPtr = const_cast<char*>(reinterpret_cast<const char*>(run.utf16()));
+    size_t inLeft = size_t(run.size()) * sizeof(char16_t);
+    if (!Pump(cd, &inPtr, &inLeft, out))
+        return false;
+    Flush(cd, out);
+    return true;
+}
+
+bool EncodeWith(const QByteArray& codeset, QStringView name, QByteArray& out)
+{
+    TConverter conv(codeset, kUtf16Native);
+    if (!conv.IsOpen())
+        return false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool escape = i < name.size() && IsEscapeUnit(name[i].unicode())
+                            && !(i > 0 && name[i - 1].isHighSurrogate());
+        if (i < name.size() && !escape)
+            continue;
+        if (i > from && !EncodeRun(conv.Handle(), name.mid(from, i - from), out))
+            return false;
+        if (escape)
+            out.append(char(name[i].unicode() - kEscapeBase));
+        from = i + 1;
+    }
+    return true;
+}
+
+// The bytes as GB18030 text, or a null QString when they are not.
+QString StrictDecode(const QByteArray& bytes, const char* encoding)
+{
+    TConverter conv(kUtf16Native, encoding);
+    if (!conv.IsOpen())
+        return QString();
+    char* inPtr = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    QByteArray units;
+    if (!Pump(conv.Handle(), &inPtr, &inLeft, units))
+        return QString();
+    QString text(QLatin1String(""));
+    text.append(reinterpret_cast<const QChar*>(units.constData()), units.size() / qsizetype(sizeof(char16_t)));
+    return text;
+}
+
+} // namespace
+
+QString DecodeFileName(const char* bytes, qsizetype size)
+{
+    QString out;
+    out.reserve(size);
+    const QByteArray codeset = CurrentCodeset();
+    if (IsUtf8(codeset))
+        DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), size, out);
+    else
+        DecodeWith(codeset, bytes, size, out);
+    return out;
+}
+
+QByteArray EncodeFileName(QStringView name, bool* ok)
+{
+    QByteArray out;
+    out.reserve(name.size() * 3);
+    const QByteArray codeset = CurrentCodeset();
+    const bool fine = IsUtf8(codeset) ? EncodeUtf8(name, out) : EncodeWith(codeset, name, out);
+    if (ok)
+        *ok = fine;
+    return fine ? out : QByteArray();
+}
+
+bool HasByteEscapes(QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (IsEscapeUnit(name[i].unicode()) && !(i > 0 && name[i - 1].isHighSurrogate()))
+            return true;
+    return false;
+}
+
+bool HasBrokenCharacter(QStringView name, bool escapesAllowed)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!(escapesAllowed && IsEscapeUnit(c.unicode())))
+            return true;
+    }
+    return false;
+}
+
+QString LegacyFileName(QStringView name)
+{
+    if (!HasByteEscapes(name))
+        return QString();
+    bool ok = false;
+    const QByteArray bytes = EncodeFileName(name, &ok);
+    return ok ? StrictDecode(bytes, "GB18030") : QString();
+}
+
+QString DisplayFileName(const QString& name)
+{
+    if (!HasByteEscapes(name))
+        return name;
+    QString legacy = LegacyFileName(name);
+    if (!legacy.isNull())
+        return legacy;
+    QString shown;
+    shown.reserve(name.size() * 2);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (IsEscapeUnit(c) && !(i > 0 && name[i - 1].isHighSurrogate()))
+            shown += QStringLiteral("\\x") + QString::number(unsigned(c - kEscapeBase), 16).toUpper();
+        else
+            shown += QChar(c);
+    }
+    return shown;
+}
+
+} // namespace plat

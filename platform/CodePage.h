@@ -48,3 +48,39 @@ QByteArray ToEncoding(const QString& text, const QByteArray& encoding, const TSu
 QString FromEncoding(const QByteArray& bytes, const QByteArray& encoding);
 
 } // namespace plat
+
+// File names. A name on disk is bytes; the program holds it as text through a
+// lossless decoding: what is valid in the locale's codeset decodes as usual,
+// every other byte b (0x80..0xFF) becomes the lone code unit U+DC00 + b, an
+// escape that encodes back to that very byte. Encoding the decoded text
+// always gives the original bytes.
+namespace plat {
+
+QString DecodeFileName(const char* bytes, qsizetype size);
+inline QString DecodeFileName(const QByteArray& bytes)
+{
+    return DecodeFileName(bytes.constData(), bytes.size());
+}
+
+// The bytes a name (or path) stands for. A character the codeset cannot hold
+// or an unpaired surrogate that is no escape makes it fail: `ok` false and
+// an empty result.
+QByteArray EncodeFileName(QStringView name, bool* ok = nullptr);
+
+// Whether `name` holds an escape for a byte that is not valid in the codeset.
+bool HasByteEscapes(QStringView name);
+
+// Whether `name` holds an unpaired surrogate that is not an escape: half of
+// a character, as a cut through a character outside the BMP leaves it. An
+// escape counts as one only where `escapesAllowed` is false.
+bool HasBrokenCharacter(QStringView name, bool escapesAllowed);
+
+// `name` as GB18030 text when its bytes are GB18030 and not text of the
+// codeset (names out of Windows archives); a null QString otherwise.
+QString LegacyFileName(QStringView name);
+
+// How a name is shown: itself when it is text of the codeset, the GB18030
+// reading of its bytes where there is one, otherwise each escape as "\xHH".
+QString DisplayFileName(const QString& name);
+
+} // namespace plat

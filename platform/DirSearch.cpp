@@ -1,6 +1,6 @@
 #include "platform/DirSearch.h"
 
-#include <QFile>
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,18 +98,18 @@ unsigned AttrOf(int dirFd, const char* name, unsigned char type, bool wantSize, 
 // "" is the working folder.
 DIR* OpenFolder(const QString& dir)
 {
-    return opendir(dir.isEmpty() ? "." : QFile::encodeName(dir).constData());
+    return opendir(dir.isEmpty() ? "." : EncodeFileName(dir).constData());
 }
 
-// Appends an entry's name as the program spells it: most names are ASCII
-// and need no decoding.
+// Appends an entry's name as the program spells it, every byte kept: most
+// names are ASCII and need no decoding.
 void AppendName(QString& to, const char* name)
 {
     const std::size_t len = std::strlen(name);
     if (std::all_of(name, name + len, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         to.append(QLatin1StringView(name, qsizetype(len)));
     else
-        to.append(QFile::decodeName(QByteArray::fromRawData(name, qsizetype(len))));
+        to.append(DecodeFileName(name, qsizetype(len)));
 }
 
 } // namespace

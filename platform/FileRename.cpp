@@ -1,20 +1,17 @@
 #include "platform/FileRename.h"
 
-#include <QFile>
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifndef FS_CASEFOLD_FL
-#define FS_CASEFOLD_FL 0x40000000
-#endif
 
 namespace plat {
 
@@ -33,52 +30,62 @@ TSplit Split(const QByteArray& path)
     return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
 }
 
-// True when the folder holds an entry spelled exactly `name`, byte for byte.
-bool HasExactEntry(const QByteArray& dir, const QByteArray& name)
-{
-    DIR* d = opendir(dir.constData());
-    if (!d)
-        return true;   // cannot tell: assume the worst
-    bool found = false;
-    while (dirent* e = readdir(d)) {
-        if (name == e->d_name) {
-            found = true;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
-}
-
 bool SameInode(const QByteArray& a, const QByteArray& b)
 {
     struct stat sa {}, sb {};
-    return lstat(a.constData(), &sa) == 0 && lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+    return stat(a.constData(), &sa) == 0 && stat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev
            && sa.st_ino == sb.st_ino;
 }
 
-// The target name exists. It may still be the very same entry: the unchanged
-// name, or another spelling of it on a case-insensitive file system.
-int ResolveTaken(const QByteArray& from, const QByteArray& to)
+QString FolderOf(const QString& path)
 {
-    const TSplit f = Split(from), t = Split(to);
-    if (!SameInode(from, to))
-        return EEXIST;
-    if (f.Name == t.Name) {
-        struct stat sf {}, st {};
-        stat(f.Dir.constData(), &sf);
-        stat(t.Dir.constData(), &st);
-        // Same folder, same name: rename(2) leaves such a file alone.
-        if (sf.st_dev == st.st_dev && sf.st_ino == st.st_ino)
-            return 0;
-        return EEXIST;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+int NoReplaceStep(const QByteArray& from, const QByteArray& to);
+
+// A change of case alone, in two steps through a fresh hidden name: a
+// rename onto the other spelling would ask the file system to replace the
+// file by itself, which some (FAT over FUSE) never finish. Should the new
+// spelling still be taken once the file is out of the way, it belongs to
+// another file and the file goes back.
+int CaseOnlyRename(const QByteArray& from, const QByteArray& to)
+{
+    const TSplit t = Split(to);
+    QByteArray temp;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 8 && err == EEXIST; ++attempt) {
+        temp = t.Dir + "/.rlv" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        err = NoReplaceStep(from, temp);
     }
-    // Two spellings, one inode: a hard link on a case-sensitive file system
-    // has its own directory entry, a case variant on a case-insensitive one
-    // does not.
-    if (HasExactEntry(t.Dir, t.Name))
+    if (err != 0)
+        return err;
+    err = NoReplaceStep(temp, to);
+    if (err != 0 && NoReplaceStep(temp, from) != 0)
+        ::rename(temp.constData(), from.constData());   // the temporary name is ours alone
+    return err;
+}
+
+// The target name exists. It may still be the very same entry: the unchanged
+// name, or another spelling of it in a case-insensitive folder. The folder's
+// case rule was learned from its names when it was listed: asking for inode
+// numbers would not do, FUSE file systems may give one per spelling.
+int ResolveTaken(const QString& from, const QString& to, const QByteArray& f, const QByteArray& t)
+{
+    const TSplit fs = Split(f), ts = Split(t);
+    if (fs.Name == ts.Name)
+        return fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir) ? 0 : EEXIST;   // rename(2) leaves it alone
+    const QStringView fromName = QStringView(from).mid(from.lastIndexOf(u'/') + 1);
+    const QStringView toName = QStringView(to).mid(to.lastIndexOf(u'/') + 1);
+    if (fromName.size() != toName.size() || fromName.compare(toName, Qt::CaseInsensitive) != 0
+        || !(fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir)))
         return EEXIST;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    // In a case-insensitive folder at most one entry answers to both
+    // spellings: the file itself.
+    if (!FolderRules(FolderOf(from)).CaseInsensitive)
+        return EEXIST;
+    return CaseOnlyRename(f, t);
 }
 
 int LinkThenUnlink(const QByteArray& from, const QByteArray& to)
@@ -93,24 +100,93 @@ int LinkThenUnlink(const QByteArray& from, const QByteArray& to)
     return 0;
 }
 
+// For file systems that know neither the no-replace flag nor hard links
+// (FAT and exFAT over FUSE): the target is looked up right before the
+// rename. Another process could still slip a file in between; there is no
+// better way on such a file system.
+int CheckThenRename(const QByteArray& from, const QByteArray& to)
+{
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+int RefusalError(TNameRefusal refusal)
+{
+    switch (refusal) {
+    case TNameRefusal::None:
+        return 0;
+    case TNameRefusal::BrokenCharacter:
+    case TNameRefusal::Unencodable:
+        return EILSEQ;
+    case TNameRefusal::TooLong:
+        return ENAMETOOLONG;
+    default:
+        return EINVAL;
+    }
+}
+
+thread_local int tLastRenameError = 0;
+
+int RenameNoReplaceImpl(const QString& from, const QString& to)
+{
+    if (from.isEmpty() || from.contains(QChar(0)))
+        return EINVAL;
+    const qsizetype slash = to.lastIndexOf(u'/');
+    const QStringView toName = QStringView(to).mid(slash + 1);
+    // Escapes are bytes here: an undo gives a file back its undecodable
+    // name. Whether an escape may stand in a new name the caller decides.
+    // The cheap checks first: a name that cannot be a file's at all never
+    // needs the folder's rules.
+    TFileSystemRules plain;
+    plain.MaxNameLength = 65535;
+    if (const int err = RefusalError(CheckFileName(toName, plain, toName)))
+        return err;
+    const TFolderRules rules = FolderRules(to.left(slash + 1));
+    if (rules.FileSystem.ReadOnly)
+        return EROFS;
+    if (const int err = RefusalError(CheckFileName(toName, rules.FileSystem, toName)))
+        return err;
+    bool fromOk = false, toOk = false;
+    const QByteArray f = EncodeFileName(from, &fromOk), t = EncodeFileName(to, &toOk);
+    if (!fromOk || !toOk)
+        return EILSEQ;
+
+    const int err = NoReplaceStep(f, t);
+    if (err == EEXIST)
+        return ResolveTaken(from, to, f, t);
+    return err;
+}
+
+int NoReplaceStep(const QByteArray& f, const QByteArray& t)
+{
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+        // The file system does not know the flag: a hard link cannot replace
+        // anything either.
+        err = LinkThenUnlink(f, t);
+        if (err == EPERM || err == ENOSYS || err == ENOTSUP || err == EMLINK)
+            err = CheckThenRename(f, t);
+    }
+    return err;
+}
+
 } // namespace
 
 bool IsValidFileName(QStringView name)
 {
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
-    // One pass: the rename plan asks this for every row of every preview.
     for (const QChar c : name)
         if (c == u'/' || c.unicode() == 0)
             return false;
     return true;
 }
-
-namespace {
-thread_local int tLastRenameError = 0;
-
-int RenameNoReplaceImpl(const QString& from, const QString& to);
-} // namespace
 
 int LastRenameError()
 {
@@ -123,77 +199,9 @@ int RenameNoReplace(const QString& from, const QString& to)
     return tLastRenameError;
 }
 
-namespace {
-
-int RenameNoReplaceImpl(const QString& from, const QString& to)
-{
-    const qsizetype slash = to.lastIndexOf(u'/');
-    if (!IsValidFileName(QStringView(to).mid(slash + 1)) || from.contains(QChar(0)) || from.isEmpty())
-        return EINVAL;
-    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
-
-    int err = 0;
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    err = errno;
-    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-        // The file system does not know the flag: a hard link cannot replace
-        // anything either. Where links are not possible we refuse rather
-        // than risk a check-then-rename race.
-        err = LinkThenUnlink(f, t);
-        if (err == 0)
-            return 0;
-    }
-    if (err == EEXIST)
-        return ResolveTaken(f, t);
-    return err;
-}
-
-} // namespace
-
 QString ErrorText(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
-}
-
-namespace {
-
-// The same file, symlinks followed.
-bool SameFile(const QByteArray& a, const QByteArray& b)
-{
-    struct stat sa {}, sb {};
-    return stat(a.constData(), &sa) == 0 && stat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev
-           && sa.st_ino == sb.st_ino;
-}
-
-} // namespace
-
-bool IsCaseInsensitiveFolder(const QString& dir, const QStringList& folderNames)
-{
-    QString folder = dir;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    for (const QString& name : folderNames) {
-        const QString other = name.toUpper() != name ? name.toUpper() : name.toLower();
-        if (other == name || other.size() != name.size())
-            continue;
-        if (folderNames.contains(other))
-            return false;   // both spellings are separate entries
-        return SameFile(QFile::encodeName(folder + name), QFile::encodeName(folder + other));
-    }
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    const bool folded = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL);
-    ::close(fd);
-    return folded;
-}
-
-int MaxNameBytes(const QString& dir)
-{
-    const long n = ::pathconf(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData(), _PC_NAME_MAX);
-    return n > 0 && n < 65536 ? int(n) : 255;
 }
 
 } // namespace plat

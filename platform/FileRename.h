@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 namespace plat {
@@ -11,10 +10,15 @@ namespace plat {
 bool IsValidFileName(QStringView name);
 
 // Renames the file or folder `from` to `to` without ever replacing an existing
-// entry, also when another process creates `to` meanwhile. A change of letter
-// case on a case-insensitive file system succeeds; so does a rename onto the
-// unchanged name. The last path component of `to` must be a valid file name.
-// Returns 0, or the errno value of the refusal (EEXIST when the target is taken).
+// entry, also when another process creates `to` meanwhile where the file
+// system allows it. Paths are held as the lossless decoding of their bytes
+// (see DecodeFileName). A change of letter case on a case-insensitive folder
+// succeeds, whatever inode numbers the file system reports; so does a rename
+// onto the unchanged name. A new name the folder's file system refuses (see
+// CheckFileName), or half of a character, is refused before the disk is
+// touched. Returns 0, or the errno value of the refusal (EEXIST when the
+// target is taken, EILSEQ for a broken or unencodable name, EINVAL for a
+// name the file system forbids, ENAMETOOLONG, EROFS).
 int RenameNoReplace(const QString& from, const QString& to);
 
 // The result of this thread's last RenameNoReplace call (0 or an errno value),
@@ -23,14 +27,5 @@ int LastRenameError();
 
 // The system's text for an errno value.
 QString ErrorText(int err);
-
-// Whether names in `dir` are compared without regard to case. Tells from the
-// folder's own files where one has a letter (its other-case spelling resolves
-// to the same file and no entry is spelled that way), otherwise from the
-// folder's case-folding flag. Writes nothing.
-bool IsCaseInsensitiveFolder(const QString& dir, const QStringList& folderNames);
-
-// The longest file name, in bytes, that the file system of `dir` takes.
-int MaxNameBytes(const QString& dir);
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "ui/DirTree.h"
 
+#include "platform/CodePage.h"
 #include "platform/DirSearch.h"
 
 #include <QDir>
@@ -125,7 +126,7 @@ void TDirTree::AddSubfolders(QTreeWidgetItem* item, const QString& path)
         if ((found.Items[i].Attr & (plat::faDirectory | plat::faHidden | plat::faSysFile)) != plat::faDirectory)
             continue;
         const QString name = found.Name(i).toString();
-        AddFolder(item, name, JoinPath(path, name), FFolderIcon);
+        AddFolder(item, plat::DisplayFileName(name), JoinPath(path, name), FFolderIcon);
     }
 }
 
@@ -212,6 +213,11 @@ bool TDirTree::RevealPath(const QString& path)
 
 void TDirTree::mousePressEvent(QMouseEvent* event)
 {
+    // Blank space keeps the selection: the listed folder stays the chosen one.
+    if (!itemAt(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         if (QTreeWidgetItem* item = itemAt(event->position().toPoint()))
             setCurrentItem(item);

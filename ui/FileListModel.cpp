@@ -1,5 +1,6 @@
 #include "ui/FileListModel.h"
 
+#include "platform/CodePage.h"
 #include "ui/RenameTexts.h"
 #include "ui/Skinctrldm.h"
 
@@ -121,7 +122,8 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == ColFileName ? FNames.at(row) : FPreviews.at(row);
+        // Names whose bytes are not text of the locale's codeset are shown readably.
+        return plat::DisplayFileName(index.column() == ColFileName ? FNames.at(row) : FPreviews.at(row));
     case StatusRole:
         return Status(row);
     case Qt::ForegroundRole:
@@ -136,7 +138,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return Status(row) == RowRefused ? QVariant(TSkinCtrlModule::RefusedBackColor()) : QVariant();
     case Qt::ToolTipRole: {
-        const QString reason = index.column() == ColPreview ? Reason(row) : QString();
+        const QString reason = index.column() == ColPreview ? Reason(row) : ForeignNameText(FNames.at(row));
         return reason.isEmpty() ? QVariant() : QVariant(reason);
     }
     default:

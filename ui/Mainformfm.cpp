@@ -1,6 +1,7 @@
 #include "ui/Mainformfm.h"
 
 #include "engine/Renamefile.h"
+#include "platform/CodePage.h"
 #include "platform/DirSearch.h"
 #include "platform/FileRename.h"
 #include "services/QelAdImage.h"
@@ -321,6 +322,9 @@ void TMainForm::BuildControls()
     pmFiles = new QMenu(this);
     pmFiles->setObjectName(QStringLiteral("pmFiles"));
     pmFiles->addAction(actUndoRename);
+    actConvertNames = new QAction(QStringLiteral("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
+    actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
+    pmFiles->addAction(actConvertNames);
     bsSkinScrollBar3 = lvFiles->verticalScrollBar();
     bsSkinScrollBar3->setObjectName(QStringLiteral("bsSkinScrollBar3"));
     bsSkinScrollBar4 = lvFiles->horizontalScrollBar();
@@ -359,6 +363,7 @@ void TMainForm::ConnectHandlers()
     connect(btnApp, &QPushButton::clicked, this, Guarded([this] { btnAppClick(btnApp); }));
     connect(btnReport, &QPushButton::clicked, this, Guarded([this] { btnReportClick(btnReport); }));
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
+    connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
 }
 
@@ -407,7 +412,8 @@ void TMainForm::IndexFolder()
     // the files the filter leaves out too.
     const QString dir = FRenameFiles->GetItem(0)->Dir;
     const QStringList names = plat::ListNames(dir);
-    FPlanner.SetFolder(names, FFileList->FileNames(), plat::IsCaseInsensitiveFolder(dir, names), plat::MaxNameBytes(dir));
+    FPlanner.SetFolder(names, FFileList->FileNames(), FRenameFiles->Rules().CaseInsensitive,
+                       FRenameFiles->Rules().FileSystem);
 }
 
 void TMainForm::FillFileList()
@@ -584,6 +590,9 @@ TMainForm::TStep TMainForm::ProcessItem(int index, bool apply, bool quiet)
     case opInsert:
         name = item->InsertString(edtInsertString->text(), edtInsertPos->value(), apply, failed);
         break;
+    case opConvertNames:
+        name = item->ConvertLegacyName(apply, failed);
+        break;
     default:
         return step;
     }
@@ -694,6 +703,12 @@ void TMainForm::btnAppClick(QObject* sender)
     const int failed = int(refused.size());
     ShowResult(ApplyStatusText(renamed, failed), QStringLiteral("以下 %1 个文件未能重命名：").arg(failed),
                std::move(refused));
+}
+
+void TMainForm::actConvertNamesExecute(QObject* sender)
+{
+    SetOpCode(opConvertNames);
+    btnPriClick(sender);
 }
 
 void TMainForm::actUndoRenameExecute(QObject* sender)

@@ -56,6 +56,7 @@ public:
         opRemoveStringExt = 11,
         opNumber = 12,
         opInsert = 13,
+        opConvertNames = 14,   // the file list's menu: legacy names to the system's encoding
     };
 
     // Tab indexes of pgcOp.
@@ -82,6 +83,7 @@ public:
     QLabel* lblResult;             // what the last apply or undo did
     QPushButton* btnReport;        // opens the files it could not rename
     QAction* actUndoRename;
+    QAction* actConvertNames;      // names out of Windows archives to the system's encoding
     QFrame* bsSkinPanel5;
     TQelAdImage* QelAdImage1;
     QTabWidget* pgcOp;
@@ -160,6 +162,7 @@ public:
     void btnAppClick(QObject* sender);
     void btnReportClick(QObject* sender);
     void actUndoRenameExecute(QObject* sender);
+    void actConvertNamesExecute(QObject* sender);
     void lvFilesContextPopup(const QPoint& pos);
     // Lists the folder of a dropped path: the folder itself, or a file's folder.
     void FormDropFiles(const qel::TMessage& msg);

@@ -1,8 +1,8 @@
 #include "ui/RenameTexts.h"
 
+#include "platform/CodePage.h"
 #include "platform/FileRename.h"
-
-#include <QFile>
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 
@@ -31,21 +31,44 @@ QString TakenText(const QString& holder)
     return QStringLiteral("“%1”已存在，不会覆盖它").arg(holder);
 }
 
-// What is wrong with `name` as a file name on a file system that takes
-// names of at most `maxNameBytes` bytes.
-QString InvalidNameText(const QString& name, int maxNameBytes)
+// What is wrong with `name` as the new name of `original` on a file
+// system with `rules`.
+QString InvalidNameText(const QString& name, const QString& original, const plat::TFileSystemRules& rules)
 {
-    if (name.isEmpty())
+    using plat::TNameRefusal;
+    switch (plat::CheckFileName(name, rules, original)) {
+    case TNameRefusal::Empty:
         return QStringLiteral("新文件名为空");
-    if (name == u"." || name == u"..")
+    case TNameRefusal::DotName:
         return QStringLiteral("新文件名不能是“%1”").arg(name);
-    if (name.contains(u'/'))
+    case TNameRefusal::Slash:
         return QStringLiteral("新文件名不能含有“/”");
-    if (name.contains(QChar(0)))
+    case TNameRefusal::Nul:
         return QStringLiteral("新文件名不能含有空字符");
-    if (QFile::encodeName(name).size() > maxNameBytes)
-        return QStringLiteral("新文件名过长（最多 %1 字节）").arg(maxNameBytes);
-    return QStringLiteral("新文件名无效");
+    case TNameRefusal::BrokenCharacter:
+        return QStringLiteral("新文件名含有被截断的半个字符");
+    case TNameRefusal::Unencodable:
+        return QStringLiteral("新文件名含有系统编码无法表示的字符");
+    case TNameRefusal::ForbiddenCharacter: {
+        const QChar c = plat::ForbiddenCharacterIn(name, rules);
+        const QString shown = c.unicode() < 0x20 ? QStringLiteral("控制字符") : QStringLiteral("“%1”").arg(c);
+        return QStringLiteral("%1 文件系统不允许文件名含有%2").arg(rules.Type, shown);
+    }
+    case TNameRefusal::TrailingDotOrSpace:
+        return QStringLiteral("%1 文件系统不允许文件名以点或空格结尾").arg(rules.Type);
+    case TNameRefusal::ReservedName:
+        return QStringLiteral("%1 文件系统不允许使用设备名作文件名").arg(rules.Type);
+    case TNameRefusal::NotAscii:
+        return QStringLiteral("%1 文件系统只接受英文字母、数字和符号组成的文件名").arg(rules.Type);
+    case TNameRefusal::TooLong:
+        return QStringLiteral("新文件名过长（%1最多 %2 %3，此名 %4）")
+            .arg(rules.Type.isEmpty() ? QString() : rules.Type + u' ')
+            .arg(rules.MaxNameLength)
+            .arg(rules.LengthInUtf16 ? QStringLiteral("个字符单位") : QStringLiteral("字节"))
+            .arg(plat::NameLength(name, rules));
+    default:
+        return QStringLiteral("新文件名无效");
+    }
 }
 
 } // namespace
@@ -57,26 +80,90 @@ QString PlanReason(const TRenamePlan& plan, int row, const QString& newName, con
     const TPlanRow& r = plan.Rows[std::size_t(row)];
     switch (r.Outcome) {
     case TPlanOutcome::TargetTaken:
-        return TakenText(plan.HolderName(r));
+        return TakenText(plat::DisplayFileName(plan.HolderName(r)));
     case TPlanOutcome::Duplicate:
-        return QStringLiteral("与第 %1 行“%2”的新文件名重复").arg(r.Holder + 1).arg(fileNames.value(r.Holder));
+        return QStringLiteral("与第 %1 行“%2”的新文件名重复")
+            .arg(r.Holder + 1)
+            .arg(plat::DisplayFileName(fileNames.value(r.Holder)));
     case TPlanOutcome::InvalidName:
-        return InvalidNameText(newName, plan.MaxNameBytes);
+        return InvalidNameText(newName, fileNames.value(row), plan.Rules);
+    case TPlanOutcome::ReadOnly:
+        return RenameErrorReason(EROFS);
     default:
         return QString();
+    }
+}
+
+QString RenameErrorReason(int err)
+{
+    switch (err) {
+    case 0:
+        return QString();
+    case EEXIST:
+    case ENOTEMPTY:
+        return QStringLiteral("目标文件名已被占用");
+    case ENOENT:
+        return QStringLiteral("文件已不存在（可能已被移动或删除）");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有权限");
+    case EROFS:
+        return QStringLiteral("文件系统为只读");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名过长");
+    case EINVAL:
+        return QStringLiteral("文件名无效或文件系统不接受");
+    case EILSEQ:
+        return QStringLiteral("文件名含有不完整或无法表示的字符");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正被占用");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间不足");
+    case EIO:
+        return QStringLiteral("读写错误");
+    case EXDEV:
+        return QStringLiteral("不在同一文件系统上");
+    case ENOTDIR:
+        return QStringLiteral("路径中的某一级不是文件夹");
+    case EISDIR:
+        return QStringLiteral("目标是一个文件夹");
+    case ELOOP:
+        return QStringLiteral("符号链接层数过多");
+    case ENOMEM:
+        return QStringLiteral("内存不足");
+    case EMLINK:
+        return QStringLiteral("链接数过多");
+    case ESTALE:
+    case ENOTCONN:
+    case ENODEV:
+        return QStringLiteral("文件系统已不可用（可能已被卸载）");
+    default:
+        return plat::ErrorText(err);
     }
 }
 
 QString RenameErrorText(int err, const QString& newName)
 {
     if (err == EEXIST)
-        return TakenText(newName);
-    return plat::ErrorText(err);
+        return TakenText(plat::DisplayFileName(newName));
+    return RenameErrorReason(err);
 }
 
 QString UndoFailureText(const TRenameJournal::TFailure& failure)
 {
     if (failure.Error == EEXIST)
         return QStringLiteral("原来的文件名已被另一个文件占用，不会覆盖它");
-    return failure.Reason;
+    return RenameErrorReason(failure.Error);
+}
+
+QString ForeignNameText(const QString& name)
+{
+    if (!plat::HasByteEscapes(name))
+        return QString();
+    const QString codeset = QString::fromLatin1(plat::AnsiCodeset());
+    if (!plat::LegacyFileName(name).isNull())
+        return QStringLiteral("此文件名不是系统编码（%1），按 GB18030 显示").arg(codeset);
+    return QStringLiteral("此文件名不是系统编码（%1），无法识别的字节显示为 \\xHH").arg(codeset);
 }

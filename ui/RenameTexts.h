@@ -20,9 +20,17 @@ QString UndoStatusText(int restored, int failed);
 // the name. `fileNames` are the rows' current names.
 QString PlanReason(const TRenamePlan& plan, int row, const QString& newName, const QStringList& fileNames);
 
+// Why a rename or an undo met the error `err`, in our own words; the
+// system's text only for an error number we have no words for.
+QString RenameErrorReason(int err);
+
 // Why the rename to `newName` failed where the plan saw no obstacle: a file
-// that appeared meanwhile, otherwise the system's own text.
+// that appeared meanwhile, otherwise RenameErrorReason.
 QString RenameErrorText(int err, const QString& newName);
 
 // Why a file could not get its old name back, as the journal reports it.
 QString UndoFailureText(const TRenameJournal::TFailure& failure);
+
+// The file name column's tooltip for a name that is not in the system's
+// encoding; "" for any other name.
+QString ForeignNameText(const QString& name);

@@ -1,8 +1,10 @@
 #include "engine/RenamePlan.h"
 
 #include "common/TestUtil.h"
+#include "engine/ApplyPassCheck.h"
 #include "engine/Renamefile.h"
 #include "platform/FileRename.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -34,6 +36,7 @@ std::string DescribeRow(const TRenamePlan& plan, const TPlanRow& r)
     case TPlanOutcome::TargetTaken: return "T(" + plan.HolderName(r).toStdString() + ")";
     case TPlanOutcome::Duplicate: return "D(" + std::to_string(r.Holder) + ")";
     case TPlanOutcome::InvalidName: return "I";
+    case TPlanOutcome::ReadOnly: return "O";
     }
     return "?";
 }
@@ -79,9 +82,44 @@ TEST(RenamePlan, TooLongForTheFileSystem)
 {
     const QString longName(300, u'x');
     const QString fits = QString(84, QChar(0x4E2D));   // 252 bytes in UTF-8
-    const auto plan = PlanRenames(L({"a", "b"}), {longName, fits}, L({"a", "b"}), false, 255);
+    const auto plan = PlanRenames(L({"a", "b"}), {longName, fits}, L({"a", "b"}), false);
     EXPECT_EQ(Describe(plan), "I R ");
-    EXPECT_EQ(Describe(PlanRenames(L({"a"}), {QString(86, QChar(0x4E2D))}, L({"a"}), false, 255)), "I ");
+    EXPECT_EQ(Describe(PlanRenames(L({"a"}), {QString(86, QChar(0x4E2D))}, L({"a"}), false)), "I ");
+    // Counted in UTF-16 units where the file system counts so: 255 of them fit.
+    plat::TFileSystemRules utf16;
+    utf16.LengthInUtf16 = true;
+    EXPECT_EQ(Describe(PlanRenames(L({"a", "b"}), {QString(255, QChar(0x4E2D)), QString(256, u'x')}, L({"a", "b"}),
+                                   false, utf16)),
+              "R I ");
+}
+
+// What FAT, exFAT and NTFS with Windows names refuse, half characters and
+// read-only mounts, predicted before the disk is asked.
+TEST(RenamePlan, FileSystemRefusals)
+{
+    plat::TFileSystemRules fat;
+    fat.WindowsCharacters = fat.WindowsNames = fat.LengthInUtf16 = true;
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString half = emoji.left(1), otherHalf = emoji.mid(1);
+    const struct {
+        const char* what;
+        QStringList newNames;
+        plat::TFileSystemRules rules;
+        const char* expected;
+    } cases[] = {
+        {"windows characters", L({"a:b", "a?b", "a|b", "a\\b", "a\x01b", "ok b"}), fat, "I I I I I R "},
+        {"trailing dot or space, device names", L({"x.", "x ", "CON", "nul.txt", "CONSOLE", "x.y"}), fat,
+         "I I I I R R "},
+        {"allowed on a plain file system", L({"a:b", "a?b", "a|b", "a\\b", "x.", "CON"}), {}, "R R R R R R "},
+        {"half a character", {half + "x", "x" + otherHalf, emoji + "x", "e", "f", "g"}, {}, "I I R R R R "},
+    };
+    const QStringList oldNames = L({"1", "2", "3", "4", "5", "6"});
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(PlanRenames(oldNames, c.newNames, oldNames, false, c.rules)), c.expected) << c.what;
+
+    plat::TFileSystemRules readOnly;
+    readOnly.ReadOnly = true;
+    EXPECT_EQ(Describe(PlanRenames(L({"a", "b"}), L({"a", "c"}), L({"a", "b"}), false, readOnly)), "U O ");
 }
 
 TEST(RenamePlan, PlannerCanBeAskedAgain)
@@ -184,9 +222,11 @@ TEST(RenamePlan, PlannerAgreesWithAStepByStepSimulation)
 
 // The prediction must match what the apply pass really does on disk, for
 // batches full of collisions, chains and swaps.
-TEST(RenamePlan, PredictsTheRealApplyPass)
+} // namespace
+
+void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed)
 {
-    QRandomGenerator rng(20261211);
+    QRandomGenerator rng(seed);
     auto randomText = [&](int maxLen) { return RandomName(rng, maxLen); };
     using TOp = std::function<QString(TRenameFile&, bool, bool&)>;
     const std::vector<std::function<TOp()>> ops = {
@@ -213,10 +253,9 @@ TEST(RenamePlan, PredictsTheRealApplyPass)
         },
     };
 
-    for (int round = 0; round < 300; ++round) {
-        QTemporaryDir tmp;
-        ASSERT_TRUE(tmp.isValid());
-        const QString d = tmp.path();
+    for (int round = 0; round < rounds; ++round) {
+        const QString d = parent + QStringLiteral("/r%1").arg(round);
+        ASSERT_TRUE(QDir().mkpath(d));
         const int files = 1 + int(rng.bounded(6));
         for (int i = 0; i < files; ++i) {
             const QString name = randomText(3);
@@ -236,7 +275,7 @@ TEST(RenamePlan, PredictsTheRealApplyPass)
             newNames << op(*set.GetItem(i), false, unused);
         }
         const QStringList before = NamesIn(d);
-        const auto plan = PlanRenames(oldNames, newNames, before, plat::IsCaseInsensitiveFolder(d, before));
+        const auto plan = PlanRenames(oldNames, newNames, before, set.Rules().CaseInsensitive, set.Rules().FileSystem);
 
         QStringList expectedAfter = before;
         for (int i = 0; i < set.GetCount(); ++i) {
@@ -255,6 +294,15 @@ TEST(RenamePlan, PredictsTheRealApplyPass)
         expectedAfter.sort();
         EXPECT_EQ(NamesIn(d), expectedAfter) << "round " << round;
     }
+}
+
+namespace {
+
+TEST(RenamePlan, PredictsTheRealApplyPass)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    CheckPlanAgainstApply(tmp.path(), 300, 20261211);
 }
 
 } // namespace

@@ -109,4 +109,53 @@ TEST(CodePage, AnsiFollowsTheCodesetInUse)
     EXPECT_EQ(plat::FromAnsi("\xE4\xB8\xAD"), QStringLiteral("中"));
 }
 
+// File names: every byte string decodes to text that encodes back to the
+// same bytes, in UTF-8 and in a legacy codeset; names out of Windows archives
+// are shown as GB18030.
+TEST(CodePage, FileNamesKeepTheirBytes)
+{
+    const struct {
+        const char* codeset;
+        QByteArray bytes;
+        const char* shown;
+        bool escaped;
+    } cases[] = {
+        {"UTF-8", "plain.txt", "plain.txt", false},
+        {"UTF-8", "\xE4\xB8\xAD.txt", "中.txt", false},
+        {"UTF-8", "\xD6\xD0\xCE\xC4.txt", "中文.txt", true},        // GBK bytes
+        {"UTF-8", "a\xFF\xFEz", "a\\xFF\\xFEz", true},               // neither UTF-8 nor GB18030
+        {"UTF-8", "\xED\xA0\x80x", "\\xED\\xA0\\x80x", true},         // an encoded surrogate is no text
+        {"UTF-8", "\xC0\xAF", "蜡", true},                                // nor an overlong "/"
+        {"GBK", "\xD6\xD0\xCE\xC4.txt", "中文.txt", false},
+        {"GBK", "\xFF\xFE.txt", "\\xFF\\xFE.txt", true},
+    };
+    for (const auto& c : cases) {
+        const QByteArray before = plat::SetAnsiCodeset(c.codeset);
+        const QString name = plat::DecodeFileName(c.bytes);
+        bool ok = false;
+        EXPECT_EQ(plat::EncodeFileName(name, &ok), c.bytes) << c.codeset << " " << c.shown;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(plat::HasByteEscapes(name), c.escaped) << c.shown;
+        EXPECT_FALSE(plat::HasBrokenCharacter(name, true)) << c.shown;
+        EXPECT_EQ(plat::DisplayFileName(name), QString::fromUtf8(c.shown)) << c.codeset;
+        plat::SetAnsiCodeset(before);
+    }
+}
+
+TEST(CodePage, HalfACharacterIsNoName)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    bool ok = true;
+    EXPECT_TRUE(plat::EncodeFileName(emoji.left(1) + QStringLiteral("x"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(plat::HasBrokenCharacter(QStringLiteral("x") + emoji.mid(1), false));
+    EXPECT_FALSE(plat::HasBrokenCharacter(emoji, false));
+    // An escape is a byte of the name where the name had such bytes, and
+    // half a character where it had none.
+    const QString escaped = plat::DecodeFileName(QByteArray("\xFF"));
+    EXPECT_FALSE(plat::HasBrokenCharacter(escaped, true));
+    EXPECT_TRUE(plat::HasBrokenCharacter(escaped, false));
+    EXPECT_EQ(plat::LegacyFileName(u"plain"), QString());
+}
+
 } // namespace

@@ -87,21 +87,4 @@ TEST_F(FileRename, MissingSourceIsRefused)
     EXPECT_FALSE(plat::ErrorText(ENOENT).isEmpty());
 }
 
-// A case-insensitive folder needs ext4 with casefold (or vfat), which an
-// ordinary test machine cannot mount; the rule is checked where one exists.
-TEST(FileRenameCaseInsensitive, CaseOnlyChange)
-{
-    const QByteArray where = qgetenv("RALVINOR_CASEFOLD_DIR");
-    if (where.isEmpty())
-        GTEST_SKIP() << "no case-insensitive folder (set RALVINOR_CASEFOLD_DIR to one)";
-    const QString d = QString::fromLocal8Bit(where) + u'/';
-    MakeFile(d, QStringLiteral("ralvinor-case.JPG"), "P");
-    MakeFile(d, QStringLiteral("ralvinor-other.txt"), "O");
-    EXPECT_EQ(plat::RenameNoReplace(d + "ralvinor-case.JPG", d + "ralvinor-case.jpg"), 0);
-    EXPECT_TRUE(NamesIn(d).contains(QStringLiteral("ralvinor-case.jpg")));
-    EXPECT_EQ(plat::RenameNoReplace(d + "ralvinor-case.jpg", d + "RALVINOR-OTHER.TXT"), EEXIST);
-    QFile::remove(d + "ralvinor-case.jpg");
-    QFile::remove(d + "ralvinor-other.txt");
-}
-
 } // namespace

@@ -67,7 +67,6 @@ TEST(FileListModel, MarksRowsByThePlanAndTellsARefusedRowsReasonOnItsPreviewCell
     plan.Rows[1].Outcome = TPlanOutcome::Unchanged;
     plan.Rows[3].Outcome = TPlanOutcome::InvalidName;
     plan.FolderNames = QStringList{"a", "b", "c", "d"};
-    plan.MaxNameBytes = 255;
     QSignalSpy changed(&model, &TFileListModel::dataChanged);
     model.SetPlan(plan);
     EXPECT_EQ(changed.count(), 1);
@@ -79,7 +78,7 @@ TEST(FileListModel, MarksRowsByThePlanAndTellsARefusedRowsReasonOnItsPreviewCell
         EXPECT_EQ(at(row, TFileListModel::ColFileName, TFileListModel::StatusRole).toInt(), statuses[row]) << row;
     EXPECT_EQ(at(0, TFileListModel::ColPreview, Qt::ToolTipRole).toString(), QStringLiteral("“b”已存在，不会覆盖它"));
     EXPECT_EQ(at(3, TFileListModel::ColPreview, Qt::ToolTipRole).toString(),
-              QStringLiteral("新文件名过长（最多 255 字节）"));
+              QStringLiteral("新文件名过长（最多 255 字节，此名 300）"));
     EXPECT_FALSE(at(0, TFileListModel::ColFileName, Qt::ToolTipRole).isValid());
     EXPECT_FALSE(at(1, TFileListModel::ColPreview, Qt::ToolTipRole).isValid());
     EXPECT_EQ(at(0, TFileListModel::ColFileName, Qt::ForegroundRole).value<QColor>(),

@@ -270,16 +270,25 @@ TEST_F(MainFormTest, FiltersThatMatchNothingGiveAnEmptyList)
     EXPECT_TRUE(Rows().isEmpty());
 }
 
-TEST_F(MainFormTest, RefreshWithoutASelectedFolderGivesTheMaskAlone)
+// Never a folder the user did not choose: blank space in the tree keeps the
+// selection, and with nothing selected Refresh lists nothing, not "/".
+TEST_F(MainFormTest, NothingSelectedListsNothingAndBlankSpaceKeepsTheSelection)
 {
+    const QString dir = Folder("a", {"x.txt"});
+    ClickFolder(dir);
+    ASSERT_EQ(Rows(), QStringList({"x.txt"}));
+    Form->tvDirTree->collapseAll();
+    QWidget* viewport = Form->tvDirTree->viewport();
+    const QPoint blank(viewport->width() / 2, viewport->height() - 2);
+    ASSERT_EQ(Form->tvDirTree->itemAt(blank), nullptr);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, blank);
+    EXPECT_EQ(Form->tvDirTree->GetPath(), dir);
+    EXPECT_EQ(Rows(), QStringList({"x.txt"}));
+
     Form->tvDirTree->clearSelection();
     ASSERT_EQ(Form->tvDirTree->GetPath(), QString());
     Click(Form->btnRefresh);
-    TRenameFiles engine;
-    engine.LoadFiles(QString(), QStringLiteral("/*.*"));
-    ASSERT_EQ(Rows().size(), engine.GetCount());
-    for (int i = 0; i < engine.GetCount(); ++i)
-        EXPECT_EQ(Rows()[i], engine.GetItem(i)->GetFileName());
+    EXPECT_TRUE(Rows().isEmpty());
 }
 
 // ---- Every operation through its controls, against the engine ---------------

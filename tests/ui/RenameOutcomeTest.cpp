@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +21,8 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,7 +165,7 @@ TEST_F(RenameOutcomeTest, ApplyReportsWhatHappenedAndListsTheRefusedFilesWithThe
     EXPECT_EQ(ReportRows(report), QStringList({
                                       "ax.txt → a.txt | “a.txt”已存在，不会覆盖它",
                                       "bxx.txt → b.txt | 与第 3 行“bx.txt”的新文件名重复",
-                                      "cx.txt → c.txt | " + plat::ErrorText(ENOENT),
+                                      "cx.txt → c.txt | 文件已不存在（可能已被移动或删除）",
                                       "ex.txt → e.txt | “e.txt”已存在，不会覆盖它",
                                       "x →  | 新文件名为空",
                                   }));
@@ -335,5 +338,35 @@ INSTANTIATE_TEST_SUITE_P(
                       TDropCase{"FolderMadeAfterTheTreeReadItsParent", "late", "late", {"3.txt"}},
                       TDropCase{"NothingThere", "missing", nullptr, {}}),
     [](const ::testing::TestParamInfo<TDropCase>& info) { return std::string(info.param.Name); });
+
+// Names out of Windows archives: GBK bytes shown readably, converted to the
+// system's encoding from the list's menu, and taken back by undo.
+TEST_F(RenameOutcomeTest, LegacyNamesAreShownConvertedAndTakenBack)
+{
+    const QString dir = Folder("legacy", {"plain.txt"});
+    const QByteArray gbk = QFile::encodeName(dir) + "/\xD6\xD0\xCE\xC4.txt";
+    const int fd = ::open(gbk.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ClickFolder(dir);
+    ASSERT_EQ(Form->FileList()->rowCount(), 2);
+    const int row = Cell(0, TFileListModel::ColFileName, Qt::DisplayRole).toString() == u"plain.txt" ? 1 : 0;
+    EXPECT_EQ(Cell(row, TFileListModel::ColFileName, Qt::DisplayRole).toString(), QStringLiteral("中文.txt"));
+    EXPECT_TRUE(Cell(row, TFileListModel::ColFileName, Qt::ToolTipRole).toString().contains(u"GB18030"));
+    EXPECT_FALSE(Cell(1 - row, TFileListModel::ColFileName, Qt::ToolTipRole).isValid());
+
+    EXPECT_EQ(Form->actConvertNames->text(), QStringLiteral("转换文件名为 UTF-8"));
+    Form->actConvertNames->trigger();
+    EXPECT_EQ(Cell(row, TFileListModel::ColPreview, Qt::DisplayRole).toString(), QStringLiteral("中文.txt"));
+    EXPECT_EQ(Form->lblPlan->text(), QStringLiteral("将重命名 1 个文件，1 个未改变，0 个冲突"));
+    Apply();
+    EXPECT_EQ(NamesIn(dir), QStringList({"plain.txt", "中文.txt"}));
+    EXPECT_EQ(Form->lblResult->text(), QStringLiteral("已重命名 1 个文件，0 个失败"));
+
+    EXPECT_TRUE(UndoByKey(QMessageBox::Ok).Seen);
+    EXPECT_EQ(::access(gbk.constData(), F_OK), 0);
+    EXPECT_EQ(::access((QFile::encodeName(dir) + "/中文.txt").constData(), F_OK), -1);
+    ::unlink(gbk.constData());   // a name Qt's own listing cannot spell
+}
 
 } // namespace

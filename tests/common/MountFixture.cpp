@@ -1,0 +1,186 @@
+#include "common/MountFixture.h"
+
+#include "common/TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace testutil {
+
+namespace {
+
+// Runs a program; "" on success, else what went wrong.
+QString Run(const QString& program, const QStringList& args, QString* out = nullptr)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty()
+        && QStandardPaths::findExecutable(program, {"/sbin", "/usr/sbin"}).isEmpty())
+        return program + QStringLiteral(" is not installed (make deps)");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return program + QStringLiteral(" did not finish");
+    }
+    const QString text = QString::fromLocal8Bit(p.readAll()).trimmed();
+    if (out)
+        *out = text;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return program + u' ' + args.join(u' ') + QStringLiteral(": ") + text;
+    return QString();
+}
+
+bool IsMounted(const QString& point)
+{
+    QFile table(QStringLiteral("/proc/self/mounts"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray wanted = ' ' + QFile::encodeName(point) + ' ';
+    return table.readAll().contains(wanted);
+}
+
+} // namespace
+
+const char* FsKindName(TFsKind kind)
+{
+    switch (kind) {
+    case TFsKind::Fat: return "fat";
+    case TFsKind::ExFat: return "exfat";
+    case TFsKind::Ntfs: return "ntfs";
+    case TFsKind::NtfsWindowsNames: return "ntfs_windows_names";
+    case TFsKind::Xfs: return "xfs";
+    case TFsKind::Btrfs: return "btrfs";
+    case TFsKind::Tmpfs: return "tmpfs";
+    case TFsKind::ReadOnly: return "read_only";
+    }
+    return "?";
+}
+
+QString TMountedFs::Mount(TFsKind kind, const QStringList& seed)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("mounting needs root");
+    QByteArray tmpl = QByteArrayLiteral("/tmp/ralvinor-fs-XXXXXX");
+    if (!::mkdtemp(tmpl.data()))
+        return QStringLiteral("no fresh folder in /tmp");
+    FBase = QString::fromLocal8Bit(tmpl);
+    FMountPoint = FBase + QStringLiteral("/mnt");
+    QDir().mkpath(FMountPoint);
+    const QString image = FBase + QStringLiteral("/image");
+    auto makeImage = [&](qint64 megabytes) {
+        QFile f(image);
+        return f.open(QIODevice::WriteOnly) && f.resize(megabytes << 20);
+    };
+    auto attachLoop = [&]() -> QString {
+        QString loop;
+        if (QString err = Run(QStringLiteral("losetup"), {"-f", "--show", image}, &loop); !err.isEmpty())
+            return err;
+        FLoop = loop;
+        return QString();
+    };
+    QString err;
+    switch (kind) {
+    case TFsKind::Fat:
+        if (!makeImage(64))
+            return QStringLiteral("no image");
+        if (err = Run(QStringLiteral("mkfs.vfat"), {image}); !err.isEmpty())
+            return err;
+        err = Run(QStringLiteral("fusefat"), {"-o", "rw+", image, FMountPoint});
+        break;
+    case TFsKind::ExFat:
+        if (!makeImage(64))
+            return QStringLiteral("no image");
+        if (err = Run(QStringLiteral("mkfs.exfat"), {image}); !err.isEmpty())
+            return err;
+        if (err = attachLoop(); !err.isEmpty())
+            return err;
+        err = Run(QStringLiteral("mount.exfat-fuse"), {FLoop, FMountPoint});
+        break;
+    case TFsKind::Ntfs:
+    case TFsKind::NtfsWindowsNames: {
+        if (!makeImage(64))
+            return QStringLiteral("no image");
+        if (err = Run(QStringLiteral("mkfs.ntfs"), {"-F", "-Q", image}); !err.isEmpty())
+            return err;
+        if (err = attachLoop(); !err.isEmpty())
+            return err;
+        QStringList args = {FLoop, FMountPoint};
+        if (kind == TFsKind::NtfsWindowsNames)
+            args = QStringList{"-o", "windows_names"} + args;
+        err = Run(QStringLiteral("ntfs-3g"), args);
+        break;
+    }
+    case TFsKind::Xfs:
+    case TFsKind::Btrfs: {
+        const bool xfs = kind == TFsKind::Xfs;
+        if (!makeImage(xfs ? 320 : 128))
+            return QStringLiteral("no image");
+        if (err = Run(xfs ? QStringLiteral("mkfs.xfs") : QStringLiteral("mkfs.btrfs"), {"-q", "-f", image});
+            !err.isEmpty())
+            return err;
+        if (err = attachLoop(); !err.isEmpty())
+            return err;
+        err = Run(QStringLiteral("mount"), {"-t", xfs ? "xfs" : "btrfs", FLoop, FMountPoint});
+        break;
+    }
+    case TFsKind::Tmpfs:
+    case TFsKind::ReadOnly:
+        err = Run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=16m", "tmpfs", FMountPoint});
+        break;
+    }
+    if (!err.isEmpty())
+        return err;
+    FMounted = true;
+    if (kind == TFsKind::ReadOnly) {
+        for (const QString& name : seed)
+            MakeFile(FMountPoint, name, name.toUtf8());
+        if (err = Run(QStringLiteral("mount"), {"-o", "remount,ro", FMountPoint}); !err.isEmpty())
+            return err;
+    }
+    return QString();
+}
+
+void TMountedFs::Unmount()
+{
+    if (FMounted) {
+        // A FUSE daemon may still hold the mount busy for a moment.
+        for (int attempt = 0; attempt < 20 && IsMounted(FMountPoint); ++attempt) {
+            if (Run(QStringLiteral("umount"), {FMountPoint}).isEmpty())
+                break;
+            QThread::msleep(100);
+        }
+        if (IsMounted(FMountPoint))
+            Run(QStringLiteral("umount"), {"-l", FMountPoint});
+        FMounted = false;
+    }
+    if (!FLoop.isEmpty()) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (Run(QStringLiteral("losetup"), {"-d", FLoop}).isEmpty())
+                break;
+            QThread::msleep(100);
+        }
+        FLoop.clear();
+    }
+    if (!FBase.isEmpty() && !IsMounted(FMountPoint))
+        QDir(FBase).removeRecursively();
+    FBase.clear();
+}
+
+void TMountTest::SetUp()
+{
+    const QString why = fs.Mount(GetParam());
+    if (!why.isEmpty()) {
+        fs.Unmount();
+        GTEST_SKIP() << FsKindName(GetParam()) << " cannot be mounted here: " << why.toStdString();
+    }
+    d = fs.Path();
+}
+
+} // namespace testutil

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace testutil {
+
+// The real file systems the rename is tried on, each mounted from an image
+// (or in memory) in a fresh folder of its own.
+enum class TFsKind { Fat, ExFat, Ntfs, NtfsWindowsNames, Xfs, Btrfs, Tmpfs, ReadOnly };
+
+const char* FsKindName(TFsKind kind);
+
+// One mounted file system. Mount makes a fresh folder under /tmp, the image
+// and the mount; Unmount (also run by the destructor) unmounts, detaches the
+// loop device and removes everything, whatever state the mount got to.
+class TMountedFs {
+public:
+    TMountedFs() = default;
+    ~TMountedFs() { Unmount(); }
+    TMountedFs(const TMountedFs&) = delete;
+    TMountedFs& operator=(const TMountedFs&) = delete;
+
+    // "" when mounted, else why it cannot be here. For ReadOnly the files of
+    // `seed` (names) are made before the mount turns read-only.
+    QString Mount(TFsKind kind, const QStringList& seed = {});
+    void Unmount();
+    // The mounted folder, without a final "/".
+    const QString& Path() const { return FMountPoint; }
+
+private:
+    QString FBase;         // the fresh folder holding image and mount point
+    QString FMountPoint;
+    QString FLoop;         // "/dev/loopN" while attached
+    bool FMounted = false;
+};
+
+// A test that runs on one mounted file system: `fs` is mounted before the
+// test and unmounted after it, also when it fails; a machine that cannot
+// mount it skips the test and says why.
+struct TMountTest : ::testing::TestWithParam<TFsKind> {
+    TMountedFs fs;
+    QString d;   // the mount point
+    void SetUp() override;
+    void TearDown() override { fs.Unmount(); }
+};
+
+} // namespace testutil
