@@ -391,7 +391,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     FListedPath = tvDirTree->GetPath();
     if (FListedPath != previous) {
         // What was done in another folder is no longer what the user sees.
-        FJournal.Clear();
+        FWorkflow.Forget();
         UpdateUndo();
         ClearResult();
     }
@@ -654,84 +654,43 @@ void TMainForm::btnAboutClick(QObject*)
     qel::FormShowModal(new TAboutForm(this));
 }
 
+TRenameWorkflow::TOperation TMainForm::Operation()
+{
+    return {[this] { FNumber = edtNumberStart->value(); },
+            [this](int index, bool apply) { return ProcessItem(index, apply, true); }};
+}
+
 void TMainForm::btnAppClick(QObject* sender)
 {
     if (FFileList->rowCount() == 0)
         return;
     if (!qel::AskBox(QStringLiteral("确定应用新文件名吗？"), QStringLiteral("更改文件名"), this))
         return;
-    const int count = FRenameFiles->GetCount();
-    // The names this pass gives, planned first: a refusal the plan foresees
-    // is reported with its reason rather than the system's bare one.
-    QStringList names;
-    names.reserve(count);
-    bool named = false;
-    FNumber = edtNumberStart->value();
-    for (int i = 0; i < count; ++i) {
-        TStep step = ProcessItem(i, false, true);
-        named = named || step.Named;
-        names.append(std::move(step.Name));
-    }
-    const TRenamePlan plan = named ? Planner().Plan(names) : TRenamePlan();
-
-    TRenameJournal journal;
-    std::vector<TRenameReportForm::TRow> refused;
-    int renamed = 0;
-    FNumber = edtNumberStart->value();
-    for (int i = 0; i < count; ++i) {
-        TRenameFile* item = FRenameFiles->GetItem(i);
-        const TStep step = ProcessItem(i, true);
-        if (!step.Named || step.Name == item->FileName)
-            continue;
-        if (!step.Failed) {
-            journal.Add(item->FullName, item->NewFullName);
-            ++renamed;
-            continue;
-        }
-        // The plan has a row for every file here, and foresees every name
-        // the rename refuses before asking the disk.
-        const QString reason = std::size_t(i) < plan.Rows.size() && plan.Rows[std::size_t(i)].Refused()
-                                   ? PlanReason(plan, i, step.Name, FFileList->FileNames())
-                                   : RenameErrorText(plat::LastRenameError(), step.Name);
-        refused.push_back({item->FileName + QStringLiteral(" → ") + step.Name, reason});
-    }
-
-    btnRefreshClick(sender);
-    // Kept past the reload even when it lists another folder: the renames
-    // were made in this one. An apply that renamed nothing keeps the last.
-    if (!journal.IsEmpty())
-        FJournal = std::move(journal);
+    TRenameWorkflow::TOutcome outcome = FWorkflow.Apply(
+        *FRenameFiles, Operation(), [this](const QStringList& names) { return Planner().Plan(names); },
+        FFileList->FileNames(), [this, sender] { btnRefreshClick(sender); });
     UpdateUndo();
-    const int failed = int(refused.size());
-    ShowResult(ApplyStatusText(renamed, failed), QStringLiteral("以下 %1 个文件未能重命名：").arg(failed),
-               std::move(refused));
+    ShowResult(outcome.Status, outcome.Summary, std::move(outcome.Rows));
 }
 
 void TMainForm::actUndoRenameExecute(QObject* sender)
 {
-    if (FJournal.IsEmpty())
+    if (!FWorkflow.CanUndo())
         return;
-    const int count = FJournal.Count();
-    if (!qel::AskBox(QStringLiteral("确定撤销上次的重命名，将 %1 个文件恢复为原来的文件名吗？").arg(count),
-                     QStringLiteral("撤销重命名"), this))
+    if (!qel::AskBox(FWorkflow.UndoQuestion(FWorkflow.UndoFolder()), QStringLiteral("撤销重命名"), this))
         return;
-    const std::vector<TRenameJournal::TFailure> failures = FJournal.Undo();
-    UpdateUndo();
-    btnRefreshClick(sender);
-
-    std::vector<TRenameReportForm::TRow> rows;
-    rows.reserve(failures.size());
-    for (const TRenameJournal::TFailure& f : failures)
-        rows.push_back({f.Name, UndoFailureText(f)});
-    const int failed = int(rows.size());
-    ShowResult(UndoStatusText(count - failed, failed),
-               QStringLiteral("以下 %1 个文件未能恢复原来的文件名：").arg(failed), std::move(rows));
+    TRenameWorkflow::TOutcome outcome = FWorkflow.Undo([this, sender] {
+        UpdateUndo();
+        btnRefreshClick(sender);
+    });
+    const bool failed = !outcome.Rows.empty();
+    ShowResult(outcome.Status, outcome.Summary, std::move(outcome.Rows));
     // Files left under the new names need the user's eye at once.
-    if (failed > 0)
+    if (failed)
         btnReportClick(sender);
 }
 
-void TMainForm::ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportForm::TRow> rows)
+void TMainForm::ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportRow> rows)
 {
     lblResult->setText(status);
     btnReport->setVisible(!rows.empty());
@@ -748,7 +707,7 @@ void TMainForm::ClearResult()
 
 void TMainForm::UpdateUndo()
 {
-    actUndoRename->setEnabled(!FJournal.IsEmpty());
+    actUndoRename->setEnabled(FWorkflow.CanUndo());
 }
 
 void TMainForm::btnReportClick(QObject*)

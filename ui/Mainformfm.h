@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/RenameJournal.h"
 #include "engine/RenamePlan.h"
 #include "ui/ProductInfo.h"
 #include "ui/RenameReportfm.h"
+#include "ui/RenameWorkflow.h"
 
 #include <QString>
 #include <QWidget>
@@ -188,18 +188,13 @@ private:
     // plans (browsing folders before an operation is chosen costs nothing).
     TRenamePlanner FPlanner;
     bool FIndexed = false;
-    // The renames of the last apply that renamed something; memory only.
-    TRenameJournal FJournal;
+    // Apply and undo, with the renames of the last apply that renamed something.
+    TRenameWorkflow FWorkflow;
     QString FReportSummary;
-    std::vector<TRenameReportForm::TRow> FReportRows;
+    std::vector<TRenameReportRow> FReportRows;
     TRenameReportForm* FReportForm = nullptr;
 
-    // One step of the operation on one entry.
-    struct TStep {
-        bool Named = false;    // false: the operation gives this entry no name
-        bool Failed = false;   // apply only: the rename was refused
-        QString Name;
-    };
+    using TStep = TRenameWorkflow::TStep;
 
     void BuildControls();
     void ConnectHandlers();
@@ -215,10 +210,12 @@ private:
     // In a preview writes the name into the row's cell unless `quiet`.
     TStep ProcessItem(int index, bool apply, bool quiet = false);
     TStep NumberItem(TRenameFile* item, bool apply);
+    // The chosen operation, as the apply and undo passes run it.
+    TRenameWorkflow::TOperation Operation();
     TRenamePlanner& Planner();
     void IndexFolder();
     void ShowPlan(bool named, TRenamePlan plan);
-    void ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportForm::TRow> rows);
+    void ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportRow> rows);
     void ClearResult();
     void UpdateUndo();
 };
