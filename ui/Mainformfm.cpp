@@ -385,7 +385,9 @@ void TMainForm::btnRefreshClick(QObject* sender)
     // The rows let go of the old names first, so the reload can reuse their
     // memory instead of growing the heap around them.
     FFileList->Reset(QStringList());
-    FRenameFiles->LoadFiles(tvDirTree->GetPath(), mask);
+    TProgressMonitor monitor(this, QStringLiteral("正在读取文件夹…"), ProgressTiming);
+    FRenameFiles->LoadFiles(tvDirTree->GetPath(), mask, monitor.Progress());
+    monitor.Close();
     FillFileList();
     const QString previous = FListedPath;
     FListedPath = tvDirTree->GetPath();
@@ -397,6 +399,14 @@ void TMainForm::btnRefreshClick(QObject* sender)
     }
     FIndexed = false;   // indexed when a plan first needs it
     pgcOpChange(sender);
+    const int listed = FRenameFiles->GetCount();
+    if (monitor.Cancelled() && listed < monitor.Total()) {
+        const QString plan = lblPlan->text();
+        lblPlan->setText(QStringLiteral("已取消读取文件夹：只列出了 %1 个文件，其余 %2 个未列出")
+                             .arg(listed)
+                             .arg(monitor.Total() - listed)
+                         + (plan.isEmpty() ? QString() : QStringLiteral("；") + plan));
+    }
 }
 
 TRenamePlanner& TMainForm::Planner()
@@ -666,11 +676,17 @@ void TMainForm::btnAppClick(QObject* sender)
         return;
     if (!qel::AskBox(QStringLiteral("确定应用新文件名吗？"), QStringLiteral("更改文件名"), this))
         return;
+    TProgressMonitor monitor(this, QStringLiteral("正在重命名…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FWorkflow.Apply(
         *FRenameFiles, Operation(), [this](const QStringList& names) { return Planner().Plan(names); },
-        FFileList->FileNames(), [this, sender] { btnRefreshClick(sender); });
+        FFileList->FileNames(),
+        [this, sender, &monitor] {
+            monitor.Close();
+            btnRefreshClick(sender);
+        },
+        monitor.Progress());
     UpdateUndo();
-    ShowResult(outcome.Status, outcome.Summary, std::move(outcome.Rows));
+    ShowResult(std::move(outcome));
 }
 
 void TMainForm::actUndoRenameExecute(QObject* sender)
@@ -679,30 +695,35 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
         return;
     if (!qel::AskBox(FWorkflow.UndoQuestion(FWorkflow.UndoFolder()), QStringLiteral("撤销重命名"), this))
         return;
-    TRenameWorkflow::TOutcome outcome = FWorkflow.Undo([this, sender] {
-        UpdateUndo();
-        btnRefreshClick(sender);
-    });
+    TProgressMonitor monitor(this, QStringLiteral("正在撤销…"), ProgressTiming);
+    TRenameWorkflow::TOutcome outcome = FWorkflow.Undo(
+        [this, sender, &monitor] {
+            monitor.Close();
+            UpdateUndo();
+            btnRefreshClick(sender);
+        },
+        monitor.Progress());
     const bool failed = !outcome.Rows.empty();
-    ShowResult(outcome.Status, outcome.Summary, std::move(outcome.Rows));
+    ShowResult(std::move(outcome));
     // Files left under the new names need the user's eye at once.
     if (failed)
         btnReportClick(sender);
 }
 
-void TMainForm::ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportRow> rows)
+void TMainForm::ShowResult(TRenameWorkflow::TOutcome outcome)
 {
-    lblResult->setText(status);
-    btnReport->setVisible(!rows.empty());
-    FReportSummary = summary;
-    FReportRows = std::move(rows);
+    lblResult->setText(outcome.Status);
+    // A stopped pass has its report too: what was done, and what was not tried.
+    btnReport->setVisible(!outcome.Rows.empty() || outcome.Cancelled);
+    FReportSummary = std::move(outcome.Summary);
+    FReportRows = std::move(outcome.Rows);
     if (FReportForm)
         FReportForm->SetReport(FReportSummary, FReportRows);
 }
 
 void TMainForm::ClearResult()
 {
-    ShowResult(QString(), QString(), {});
+    ShowResult({});
 }
 
 void TMainForm::UpdateUndo()

@@ -2,6 +2,7 @@
 
 #include "engine/RenamePlan.h"
 #include "ui/ProductInfo.h"
+#include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
 #include "ui/RenameWorkflow.h"
 
@@ -151,6 +152,10 @@ public:
     // measure what the prediction costs.
     bool PlanPreview = true;
 
+    // When an apply, an undo or a reload that takes long shows its progress
+    // window (with a Cancel button), and how often it updates it.
+    TProgressTiming ProgressTiming;
+
     void tvDirTreeClick(QObject* sender);
     void btnRefreshClick(QObject* sender);
     void btnPriClick(QObject* sender);
@@ -215,7 +220,7 @@ private:
     TRenamePlanner& Planner();
     void IndexFolder();
     void ShowPlan(bool named, TRenamePlan plan);
-    void ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportRow> rows);
+    void ShowResult(TRenameWorkflow::TOutcome outcome);
     void ClearResult();
     void UpdateUndo();
 };

@@ -4,6 +4,7 @@
 #include "engine/Renamefile.h"
 #include "platform/DirSearch.h"
 #include "platform/FileRename.h"
+#include "ui/RenameTexts.h"
 #include "ui/RenameWorkflow.h"
 
 #include <cerrno>
@@ -103,7 +104,7 @@ const TApplyCase ApplyCases[] = {
      {"ax.txt → a.txt | “a.txt”已存在，不会覆盖它", "bxx.txt → b.txt | 与第 3 行“bx.txt”的新文件名重复",
       "x →  | 新文件名为空"}},
     {"AFileGoneBeforeThePass", {"a.txt", "b.txt"}, {"c.txt", "d.txt"}, "b.txt", -1, {"c.txt"}, 1,
-     "已重命名 1 个文件，1 个失败", {"b.txt → d.txt | " + plat::ErrorText(ENOENT)}},
+     "已重命名 1 个文件，1 个失败", {"b.txt → d.txt | " + RenameErrorText(ENOENT, QStringLiteral("d.txt"))}},
     {"StoppedAfterTwoOfAChain", {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"},
      {"0.txt", "1.txt", "2.txt", "3.txt", "4.txt"}, nullptr, 2, {"0.txt", "1.txt", "3.txt", "4.txt", "5.txt"}, 2,
      "已重命名 2 个文件，0 个失败，已取消，其余 3 个未尝试", {}},
