@@ -371,6 +371,12 @@ void TMainForm::ConnectHandlers()
     connect(btnReport, &QPushButton::clicked, this, Guarded([this] { btnReportClick(btnReport); }));
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
+    for (QLineEdit* edit : {edtFindString, edtReplaceString, edtRemoveString, edtNumberPrefix, edtNumberSuffix,
+                            edtInsertString})
+        connect(edit, &QLineEdit::textChanged, this, Guarded([this, edit] { edtOpValueChange(edit); }));
+    for (QSpinBox* spin : {edtRemoveStringExtFirst, edtRemoveStringExtNum, edtNumberStart, edtNumberPlue, edtNumberBit,
+                           edtInsertPos})
+        connect(spin, &QSpinBox::valueChanged, this, Guarded([this, spin] { edtOpValueChange(spin); }));
 }
 
 void TMainForm::tvDirTreeClick(QObject* sender)
@@ -548,6 +554,32 @@ void TMainForm::btnPriClick(QObject*)
     FFileList->EndUpdate();
 }
 
+void TMainForm::edtOpValueChange(QObject* sender)
+{
+    // The preview column stays as it is until the user asks again.
+    if (FFileList->rowCount() > 0 && OpReads(sender))
+        lblPlan->setText(QStringLiteral("预览已过期，请按“预览”重新预览"));
+}
+
+bool TMainForm::OpReads(const QObject* control) const
+{
+    switch (FOpCode) {
+    case opReplace:
+        return control == edtFindString || control == edtReplaceString;
+    case opRemoveString:
+        return control == edtRemoveString;
+    case opRemoveStringExt:
+        return control == edtRemoveStringExtFirst || control == edtRemoveStringExtNum;
+    case opNumber:
+        return control == edtNumberStart || control == edtNumberPlue || control == edtNumberBit
+               || control == edtNumberPrefix || control == edtNumberSuffix;
+    case opInsert:
+        return control == edtInsertString || control == edtInsertPos;
+    default:
+        return false;
+    }
+}
+
 void TMainForm::ShowPlan(bool named, TRenamePlan plan)
 {
     if (!PlanPreview) {
@@ -693,7 +725,7 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
 {
     if (!FWorkflow.CanUndo())
         return;
-    if (!qel::AskBox(FWorkflow.UndoQuestion(FWorkflow.UndoFolder()), QStringLiteral("撤销重命名"), this))
+    if (!qel::AskBox(FWorkflow.UndoQuestion(FListedPath), QStringLiteral("撤销重命名"), this))
         return;
     TProgressMonitor monitor(this, QStringLiteral("正在撤销…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FWorkflow.Undo(

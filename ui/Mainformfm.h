@@ -166,6 +166,9 @@ public:
     void btnReportClick(QObject* sender);
     void actUndoRenameExecute(QObject* sender);
     void lvFilesContextPopup(const QPoint& pos);
+    // A text field or spin box of the operation pages changed: the preview
+    // no longer shows what Apply would do with it.
+    void edtOpValueChange(QObject* sender);
     // Lists the folder of a dropped path: the folder itself, or a file's folder.
     void FormDropFiles(const qel::TMessage& msg);
 
@@ -222,6 +225,8 @@ private:
     void ShowPlan(bool named, TRenamePlan plan);
     void ShowResult(TRenameWorkflow::TOutcome outcome);
     void ClearResult();
+    // Whether the chosen operation reads `control`.
+    bool OpReads(const QObject* control) const;
     void UpdateUndo();
 };
 
