@@ -17,14 +17,19 @@ void TRenameJournal::Add(const QString& from, const QString& to)
         FRecords.push_back({from, to});
 }
 
-std::vector<TRenameJournal::TFailure> TRenameJournal::Undo()
+std::vector<TRenameJournal::TFailure> TRenameJournal::Undo(const TPassProgress& progress)
 {
     std::vector<TFailure> failures;
-    for (auto r = FRecords.rbegin(); r != FRecords.rend(); ++r) {
-        const int err = plat::RenameNoReplace(r->To, r->From);
+    const int total = Count();
+    int done = 0;
+    while (!FRecords.empty()) {
+        const TRecord r = std::move(FRecords.back());
+        FRecords.pop_back();
+        const int err = plat::RenameNoReplace(r.To, r.From);
         if (err != 0)
-            failures.push_back({NameOf(r->To), plat::ErrorText(err), err});
+            failures.push_back({NameOf(r.To), plat::ErrorText(err), err});
+        if (progress && !progress(++done, total, NameOf(r.To)))
+            break;
     }
-    FRecords.clear();
     return failures;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PassProgress.h"
+
 #include <QString>
 
 #include <vector>
@@ -22,9 +24,9 @@ public:
     int Count() const { return static_cast<int>(FRecords.size()); }
 
     // Renames every recorded file back, the newest first, never over an
-    // existing file. Returns what could not be restored; the journal is
-    // empty afterwards.
-    std::vector<TFailure> Undo();
+    // existing file. Returns what could not be restored. The journal keeps
+    // only the renames a stop from `progress` left untried.
+    std::vector<TFailure> Undo(const TPassProgress& progress = {});
 
 private:
     struct TRecord {

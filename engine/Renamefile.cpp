@@ -227,7 +227,7 @@ TRenameFiles::~TRenameFiles()
     delete FileList;
 }
 
-void TRenameFiles::LoadFiles(const QString& dir, const QString& mask)
+void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress)
 {
     Items->Clear();
     FileList->Clear();
@@ -244,6 +244,8 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask)
         previous = item.get();
         Items->Add(item.get());
         item.release();
+        if (progress && ((i + 1) % 256 == 0 || i + 1 == n) && !progress(i + 1, n, previous->FileName))
+            break;
     }
     // Learned once per load, from the names just listed: the renames that
     // follow ask it instead of reading the folder again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PassProgress.h"
 #include "platform/FileSystem.h"
 #include "platform/StringList.h"
 #include "support/QelItems.h"
@@ -58,7 +59,9 @@ public:
     TRenameFiles& operator=(const TRenameFiles&) = delete;
 
     // `mask` starts with "/" ("/*.*"): the search pattern is dir + mask.
-    void LoadFiles(const QString& dir, const QString& mask);
+    // `progress` hears of every 256th entry made, and of the last; a stop
+    // keeps the entries made so far.
+    void LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress = {});
     TRenameFile* GetItem(int index) const { return Items->Get(index); }
     int GetCount() const { return Items->Count(); }
     // What the listed folder's file system takes, and its case rule, as

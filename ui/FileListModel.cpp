@@ -131,7 +131,8 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         case RowRefused:
             return TSkinCtrlModule::RefusedTextColor();
         case RowUnchanged:
-            return TSkinCtrlModule::DimTextColor();
+            // Only the new name is dimmed: a list of files kept as they are is no disabled list.
+            return index.column() == ColPreview ? QVariant(TSkinCtrlModule::DimTextColor()) : QVariant();
         default:
             return QVariant();
         }

@@ -12,8 +12,8 @@
 // row per entry of the listed folder, in the folder's order. Plain vectors,
 // no object per row, so that a folder of 100,000 files stays cheap. A row
 // also carries a status that marks it in the view: refused rows in the
-// warning colour with their reason as the preview cell's tooltip, unchanged
-// rows dimmed. The statuses come from the plan of the last preview, kept as
+// warning colour with their reason as the preview cell's tooltip, the preview
+// cell of unchanged rows dimmed. The statuses come from the plan of the last preview, kept as
 // the planner gave it; colours and reasons are worked out only for the rows
 // the view asks about.
 class TFileListModel : public QAbstractTableModel {

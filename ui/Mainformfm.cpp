@@ -365,6 +365,12 @@ void TMainForm::ConnectHandlers()
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
+    for (QLineEdit* edit : {edtFindString, edtReplaceString, edtRemoveString, edtNumberPrefix, edtNumberSuffix,
+                            edtInsertString})
+        connect(edit, &QLineEdit::textChanged, this, Guarded([this, edit] { edtOpValueChange(edit); }));
+    for (QSpinBox* spin : {edtRemoveStringExtFirst, edtRemoveStringExtNum, edtNumberStart, edtNumberPlue, edtNumberBit,
+                           edtInsertPos})
+        connect(spin, &QSpinBox::valueChanged, this, Guarded([this, spin] { edtOpValueChange(spin); }));
 }
 
 void TMainForm::tvDirTreeClick(QObject* sender)
@@ -379,18 +385,28 @@ void TMainForm::btnRefreshClick(QObject* sender)
     // The rows let go of the old names first, so the reload can reuse their
     // memory instead of growing the heap around them.
     FFileList->Reset(QStringList());
-    FRenameFiles->LoadFiles(tvDirTree->GetPath(), mask);
+    TProgressMonitor monitor(this, QStringLiteral("正在读取文件夹…"), ProgressTiming);
+    FRenameFiles->LoadFiles(tvDirTree->GetPath(), mask, monitor.Progress());
+    monitor.Close();
     FillFileList();
     const QString previous = FListedPath;
     FListedPath = tvDirTree->GetPath();
     if (FListedPath != previous) {
         // What was done in another folder is no longer what the user sees.
-        FJournal.Clear();
+        FWorkflow.Forget();
         UpdateUndo();
         ClearResult();
     }
     FIndexed = false;   // indexed when a plan first needs it
     pgcOpChange(sender);
+    const int listed = FRenameFiles->GetCount();
+    if (monitor.Cancelled() && listed < monitor.Total()) {
+        const QString plan = lblPlan->text();
+        lblPlan->setText(QStringLiteral("已取消读取文件夹：只列出了 %1 个文件，其余 %2 个未列出")
+                             .arg(listed)
+                             .arg(monitor.Total() - listed)
+                         + (plan.isEmpty() ? QString() : QStringLiteral("；") + plan));
+    }
 }
 
 TRenamePlanner& TMainForm::Planner()
@@ -533,6 +549,32 @@ void TMainForm::btnPriClick(QObject*)
     FFileList->EndUpdate();
 }
 
+void TMainForm::edtOpValueChange(QObject* sender)
+{
+    // The preview column stays as it is until the user asks again.
+    if (FFileList->rowCount() > 0 && OpReads(sender))
+        lblPlan->setText(QStringLiteral("预览已过期，请按“预览”重新预览"));
+}
+
+bool TMainForm::OpReads(const QObject* control) const
+{
+    switch (FOpCode) {
+    case opReplace:
+        return control == edtFindString || control == edtReplaceString;
+    case opRemoveString:
+        return control == edtRemoveString;
+    case opRemoveStringExt:
+        return control == edtRemoveStringExtFirst || control == edtRemoveStringExtNum;
+    case opNumber:
+        return control == edtNumberStart || control == edtNumberPlue || control == edtNumberBit
+               || control == edtNumberPrefix || control == edtNumberSuffix;
+    case opInsert:
+        return control == edtInsertString || control == edtInsertPos;
+    default:
+        return false;
+    }
+}
+
 void TMainForm::ShowPlan(bool named, TRenamePlan plan)
 {
     if (!PlanPreview) {
@@ -652,57 +694,29 @@ void TMainForm::btnAboutClick(QObject*)
     qel::FormShowModal(new TAboutForm(this));
 }
 
+TRenameWorkflow::TOperation TMainForm::Operation()
+{
+    return {[this] { FNumber = edtNumberStart->value(); },
+            [this](int index, bool apply) { return ProcessItem(index, apply, true); }};
+}
+
 void TMainForm::btnAppClick(QObject* sender)
 {
     if (FFileList->rowCount() == 0)
         return;
     if (!qel::AskBox(QStringLiteral("确定应用新文件名吗？"), QStringLiteral("更改文件名"), this))
         return;
-    const int count = FRenameFiles->GetCount();
-    // The names this pass gives, planned first: a refusal the plan foresees
-    // is reported with its reason rather than the system's bare one.
-    QStringList names;
-    names.reserve(count);
-    bool named = false;
-    FNumber = edtNumberStart->value();
-    for (int i = 0; i < count; ++i) {
-        TStep step = ProcessItem(i, false, true);
-        named = named || step.Named;
-        names.append(std::move(step.Name));
-    }
-    const TRenamePlan plan = named ? Planner().Plan(names) : TRenamePlan();
-
-    TRenameJournal journal;
-    std::vector<TRenameReportForm::TRow> refused;
-    int renamed = 0;
-    FNumber = edtNumberStart->value();
-    for (int i = 0; i < count; ++i) {
-        TRenameFile* item = FRenameFiles->GetItem(i);
-        const TStep step = ProcessItem(i, true);
-        if (!step.Named || step.Name == item->FileName)
-            continue;
-        if (!step.Failed) {
-            journal.Add(item->FullName, item->NewFullName);
-            ++renamed;
-            continue;
-        }
-        // The plan has a row for every file here, and foresees every name
-        // the rename refuses before asking the disk.
-        const QString reason = std::size_t(i) < plan.Rows.size() && plan.Rows[std::size_t(i)].Refused()
-                                   ? PlanReason(plan, i, step.Name, FFileList->FileNames())
-                                   : RenameErrorText(plat::LastRenameError(), step.Name);
-        refused.push_back({item->FileName + QStringLiteral(" → ") + step.Name, reason});
-    }
-
-    btnRefreshClick(sender);
-    // Kept past the reload even when it lists another folder: the renames
-    // were made in this one. An apply that renamed nothing keeps the last.
-    if (!journal.IsEmpty())
-        FJournal = std::move(journal);
+    TProgressMonitor monitor(this, QStringLiteral("正在重命名…"), ProgressTiming);
+    TRenameWorkflow::TOutcome outcome = FWorkflow.Apply(
+        *FRenameFiles, Operation(), [this](const QStringList& names) { return Planner().Plan(names); },
+        FFileList->FileNames(),
+        [this, sender, &monitor] {
+            monitor.Close();
+            btnRefreshClick(sender);
+        },
+        monitor.Progress());
     UpdateUndo();
-    const int failed = int(refused.size());
-    ShowResult(ApplyStatusText(renamed, failed), QStringLiteral("以下 %1 个文件未能重命名：").arg(failed),
-               std::move(refused));
+    ShowResult(std::move(outcome));
 }
 
 void TMainForm::actConvertNamesExecute(QObject* sender)
@@ -713,46 +727,44 @@ void TMainForm::actConvertNamesExecute(QObject* sender)
 
 void TMainForm::actUndoRenameExecute(QObject* sender)
 {
-    if (FJournal.IsEmpty())
+    if (!FWorkflow.CanUndo())
         return;
-    const int count = FJournal.Count();
-    if (!qel::AskBox(QStringLiteral("确定撤销上次的重命名，将 %1 个文件恢复为原来的文件名吗？").arg(count),
-                     QStringLiteral("撤销重命名"), this))
+    if (!qel::AskBox(FWorkflow.UndoQuestion(FListedPath), QStringLiteral("撤销重命名"), this))
         return;
-    const std::vector<TRenameJournal::TFailure> failures = FJournal.Undo();
-    UpdateUndo();
-    btnRefreshClick(sender);
-
-    std::vector<TRenameReportForm::TRow> rows;
-    rows.reserve(failures.size());
-    for (const TRenameJournal::TFailure& f : failures)
-        rows.push_back({f.Name, UndoFailureText(f)});
-    const int failed = int(rows.size());
-    ShowResult(UndoStatusText(count - failed, failed),
-               QStringLiteral("以下 %1 个文件未能恢复原来的文件名：").arg(failed), std::move(rows));
+    TProgressMonitor monitor(this, QStringLiteral("正在撤销…"), ProgressTiming);
+    TRenameWorkflow::TOutcome outcome = FWorkflow.Undo(
+        [this, sender, &monitor] {
+            monitor.Close();
+            UpdateUndo();
+            btnRefreshClick(sender);
+        },
+        monitor.Progress());
+    const bool failed = !outcome.Rows.empty();
+    ShowResult(std::move(outcome));
     // Files left under the new names need the user's eye at once.
-    if (failed > 0)
+    if (failed)
         btnReportClick(sender);
 }
 
-void TMainForm::ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportForm::TRow> rows)
+void TMainForm::ShowResult(TRenameWorkflow::TOutcome outcome)
 {
-    lblResult->setText(status);
-    btnReport->setVisible(!rows.empty());
-    FReportSummary = summary;
-    FReportRows = std::move(rows);
+    lblResult->setText(outcome.Status);
+    // A stopped pass has its report too: what was done, and what was not tried.
+    btnReport->setVisible(!outcome.Rows.empty() || outcome.Cancelled);
+    FReportSummary = std::move(outcome.Summary);
+    FReportRows = std::move(outcome.Rows);
     if (FReportForm)
         FReportForm->SetReport(FReportSummary, FReportRows);
 }
 
 void TMainForm::ClearResult()
 {
-    ShowResult(QString(), QString(), {});
+    ShowResult({});
 }
 
 void TMainForm::UpdateUndo()
 {
-    actUndoRename->setEnabled(!FJournal.IsEmpty());
+    actUndoRename->setEnabled(FWorkflow.CanUndo());
 }
 
 void TMainForm::btnReportClick(QObject*)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/RenameJournal.h"
 #include "engine/RenamePlan.h"
 #include "ui/ProductInfo.h"
+#include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
+#include "ui/RenameWorkflow.h"
 
 #include <QString>
 #include <QWidget>
@@ -153,6 +154,10 @@ public:
     // measure what the prediction costs.
     bool PlanPreview = true;
 
+    // When an apply, an undo or a reload that takes long shows its progress
+    // window (with a Cancel button), and how often it updates it.
+    TProgressTiming ProgressTiming;
+
     void tvDirTreeClick(QObject* sender);
     void btnRefreshClick(QObject* sender);
     void btnPriClick(QObject* sender);
@@ -164,6 +169,9 @@ public:
     void actUndoRenameExecute(QObject* sender);
     void actConvertNamesExecute(QObject* sender);
     void lvFilesContextPopup(const QPoint& pos);
+    // A text field or spin box of the operation pages changed: the preview
+    // no longer shows what Apply would do with it.
+    void edtOpValueChange(QObject* sender);
     // Lists the folder of a dropped path: the folder itself, or a file's folder.
     void FormDropFiles(const qel::TMessage& msg);
     // Selects the folder (absolute path) in the tree, even a hidden one or one
@@ -195,18 +203,13 @@ private:
     // plans (browsing folders before an operation is chosen costs nothing).
     TRenamePlanner FPlanner;
     bool FIndexed = false;
-    // The renames of the last apply that renamed something; memory only.
-    TRenameJournal FJournal;
+    // Apply and undo, with the renames of the last apply that renamed something.
+    TRenameWorkflow FWorkflow;
     QString FReportSummary;
-    std::vector<TRenameReportForm::TRow> FReportRows;
+    std::vector<TRenameReportRow> FReportRows;
     TRenameReportForm* FReportForm = nullptr;
 
-    // One step of the operation on one entry.
-    struct TStep {
-        bool Named = false;    // false: the operation gives this entry no name
-        bool Failed = false;   // apply only: the rename was refused
-        QString Name;
-    };
+    using TStep = TRenameWorkflow::TStep;
 
     void BuildControls();
     void ConnectHandlers();
@@ -222,11 +225,15 @@ private:
     // In a preview writes the name into the row's cell unless `quiet`.
     TStep ProcessItem(int index, bool apply, bool quiet = false);
     TStep NumberItem(TRenameFile* item, bool apply);
+    // The chosen operation, as the apply and undo passes run it.
+    TRenameWorkflow::TOperation Operation();
     TRenamePlanner& Planner();
     void IndexFolder();
     void ShowPlan(bool named, TRenamePlan plan);
-    void ShowResult(const QString& status, const QString& summary, std::vector<TRenameReportForm::TRow> rows);
+    void ShowResult(TRenameWorkflow::TOutcome outcome);
     void ClearResult();
+    // Whether the chosen operation reads `control`.
+    bool OpReads(const QObject* control) const;
     void UpdateUndo();
 };
 

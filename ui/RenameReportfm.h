@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/RenameWorkflow.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,10 +17,7 @@ class TSkinForm;
 class TRenameReportForm : public QDialog {
     Q_OBJECT
 public:
-    struct TRow {
-        QString File;     // "old → new", or the name for an undo
-        QString Reason;
-    };
+    using TRow = TRenameReportRow;
 
     explicit TRenameReportForm(QWidget* owner);
 

@@ -128,7 +128,10 @@ TEST_F(RenameOutcomeTest, PreviewMarksEachRowWithWhatApplyWillDo)
             EXPECT_EQ(Cell(i, TFileListModel::ColPreview, Qt::BackgroundRole).value<QColor>(),
                       TSkinCtrlModule::RefusedBackColor());
         } else if (e.Status == TFileListModel::RowUnchanged) {
-            EXPECT_EQ(colour.value<QColor>(), TSkinCtrlModule::DimTextColor());
+            // Only the new name is dimmed, never the file's own.
+            EXPECT_FALSE(colour.isValid());
+            EXPECT_EQ(Cell(i, TFileListModel::ColPreview, Qt::ForegroundRole).value<QColor>(),
+                      TSkinCtrlModule::DimTextColor());
         } else {
             EXPECT_FALSE(colour.isValid());
         }

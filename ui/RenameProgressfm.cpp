@@ -1,0 +1,71 @@
+#include "ui/RenameProgressfm.h"
+
+#include "ui/Application.h"
+#include "ui/SkinForm.h"
+#include "ui/Skinctrldm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TRenameProgressForm::TRenameProgressForm(QWidget* owner, const QString& title) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("RenameProgressForm"));
+    setWindowTitle(title);
+    setFont(TSkinCtrlModule::FormFont());
+    setWindowModality(Qt::ApplicationModal);
+    bsBusinessSkinForm1 = new TSkinForm(this, {{.Icon = false, .MinButton = false, .MaxButton = false}, false});
+    QWidget* client = bsBusinessSkinForm1->Client;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(8);
+
+    lblFile = new QLabel(client);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblFile);
+
+    pbProgress = new QProgressBar(client);
+    pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    pbProgress->setFormat(QStringLiteral("%v / %m"));
+    pbProgress->setAlignment(Qt::AlignCenter);
+    pbProgress->setRange(0, 0);
+    layout->addWidget(pbProgress);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnCancel = new QPushButton(QStringLiteral("取消"), client);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setFixedSize(75, 25);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+
+    bsBusinessSkinForm1->SetClientSize(QSize(380, 100));
+
+    connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(btnCancel); }));
+}
+
+void TRenameProgressForm::SetProgress(int done, int total, const QString& name)
+{
+    if (pbProgress->maximum() != total)
+        pbProgress->setRange(0, total);
+    pbProgress->setValue(done);
+    if (name != FName) {
+        FName = name;
+        lblFile->setText(lblFile->fontMetrics().elidedText(name, Qt::ElideMiddle, lblFile->width()));
+    }
+}
+
+void TRenameProgressForm::btnCancelClick(QObject*)
+{
+    FCancelled = true;
+    btnCancel->setEnabled(false);   // the pass stops after the rename under way
+}
+
+void TRenameProgressForm::reject()
+{
+    // The form closes with its pass, not before: the close box and Esc stop it.
+    btnCancelClick(this);
+}
