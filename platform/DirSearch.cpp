@@ -170,11 +170,13 @@ inline unsigned HeadByte(const TSortItem& s, int b)
     return unsigned(s.Head[b >> 3] >> (56 - 8 * (b & 7))) & 0xFF;
 }
 
-// Sorts by the heads byte by byte from the first (the order of the words
-// read as numbers), leaving groups too small to be worth it, and names whose
-// heads agree, to `less`.
+// Sorts `a` by the heads byte by byte from the first (the order of the
+// words read as numbers), leaving groups too small to be worth it, and names
+// whose heads agree, to `less`. Each pass moves the entries between `a` and
+// `other` instead of copying them back: `stay` says whether the sorted
+// entries end in `a` or in `other`.
 template <typename TLess>
-void RadixSort(TSortItem* a, TSortItem* scratch, std::size_t n, int byte, const TLess& less)
+void RadixSort(TSortItem* a, TSortItem* other, std::size_t n, int byte, bool stay, const TLess& less)
 {
     constexpr std::size_t kSmall = 48;
     while (n >= kSmall && byte < kHeadBytes) {
@@ -204,17 +206,20 @@ void RadixSort(TSortItem* a, TSortItem* scratch, std::size_t n, int byte, const 
             sum += count[b];
         }
         for (std::size_t i = 0; i < n; ++i)
-            scratch[at[HeadByte(a[i], byte)]++] = a[i];
-        std::copy(scratch, scratch + n, a);
+            other[at[HeadByte(a[i], byte)]++] = a[i];
         std::size_t from = 0;
         for (int b = 0; b < 256; ++b) {
-            if (count[b] > 1)
-                RadixSort(a + from, scratch + from, count[b], byte + 1, less);
+            if (count[b] == 1 && stay)
+                a[from] = other[from];
+            else if (count[b] > 1)
+                RadixSort(other + from, a + from, count[b], byte + 1, !stay, less);
             from += count[b];
         }
         return;
     }
     std::sort(a, a + n, less);
+    if (!stay)
+        std::copy(a, a + n, other);
 }
 
 } // namespace
@@ -292,7 +297,7 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
     };
     if (order.size() > 1) {
         std::vector<TSortItem> scratch(order.size());
-        RadixSort(order.data(), scratch.data(), order.size(), 0, less);
+        RadixSort(order.data(), scratch.data(), order.size(), 0, true, less);
     }
     std::vector<TDirListing::TItem> sorted;
     sorted.reserve(order.size());
