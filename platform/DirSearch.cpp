@@ -155,14 +155,22 @@ namespace {
 
 // Sort record of one entry: the first twelve code units of its upper-cased
 // name packed big-endian into three words (zero padded; names hold no NUL,
-// so a shorter name sorts first), and where the entry is.
+// so a shorter name sorts first), and where the name is and what it is.
 constexpr int kHeads = 3;
 constexpr qsizetype kHeadUnits = 4 * kHeads;
 constexpr int kHeadBytes = 8 * kHeads;
 
 struct TSortItem {
     quint64 Head[kHeads];
-    std::size_t Index;
+    quint64 Where;   // offset in the names << 24 | length << 8 | attributes
+
+    static quint64 Pack(qsizetype offset, qsizetype length, unsigned attr)
+    {
+        return quint64(offset) << 24 | quint64(length) << 8 | attr;
+    }
+    qsizetype Offset() const { return qsizetype(Where >> 24); }
+    qsizetype Length() const { return qsizetype(Where >> 8 & 0xFFFF); }
+    unsigned Attr() const { return unsigned(Where & 0xFF); }
 };
 
 inline unsigned HeadByte(const TSortItem& s, int b)
@@ -235,6 +243,8 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
     const QString upperMask = UpperUnits(mask);
     std::u16string key;   // the upper-cased name, when the mask needs it
     std::vector<TSortItem> order;
+    // Sizes, when asked for, by the offset of their name (in read order).
+    std::vector<std::pair<qsizetype, qint64>> sizes;
     // A folder's own size tells roughly how many names it holds: on the
     // usual file systems an entry takes 16 to 40 bytes of it. Room that is
     // never written costs no memory.
@@ -242,7 +252,6 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
     if (fstat(fd, &dirStat) == 0 && dirStat.st_size > 0) {
         const auto guess = std::min<qint64>(dirStat.st_size, qint64(256) << 20);
         found.Names.reserve(qsizetype(guess / 2));
-        found.Items.reserve(std::size_t(guess / 24));
         order.reserve(std::size_t(guess / 24));
     }
     while (dirent* e = readdir(d)) {
@@ -259,36 +268,33 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
                 continue;
             }
         }
-        TDirListing::TItem item;
-        item.Offset = at;
-        item.Length = n;
-        item.Attr = AttrOf(fd, e->d_name, e->d_type, wantSize, item.Size);
-        TSortItem& o = order.emplace_back(TSortItem{{0, 0, 0}, found.Items.size()});
+        qint64 size = 0;
+        const unsigned attr = AttrOf(fd, e->d_name, e->d_type, wantSize, size);
+        if (wantSize)
+            sizes.emplace_back(at, size);
+        TSortItem& o = order.emplace_back(TSortItem{{0, 0, 0}, TSortItem::Pack(at, n, attr)});
         const qsizetype h = std::min(n, kHeadUnits);
         for (qsizetype u = 0; u < h; ++u)
             o.Head[u / 4] |= quint64(Up(name[u])) << (48 - 16 * (u % 4));
-        found.Items.push_back(item);
     }
     closedir(d);
 
     const char16_t* names = reinterpret_cast<const char16_t*>(found.Names.constData());
-    const std::vector<TDirListing::TItem>& items = found.Items;
-    const auto less = [&](const TSortItem& x, const TSortItem& y) {
+    const auto less = [names](const TSortItem& x, const TSortItem& y) {
         for (int h = 0; h < kHeads; ++h)
             if (x.Head[h] != y.Head[h])
                 return x.Head[h] < y.Head[h];
-        const TDirListing::TItem& p = items[x.Index];
-        const TDirListing::TItem& q = items[y.Index];
-        const qsizetype n = std::min(p.Length, q.Length);
-        const char16_t* a = names + p.Offset;
-        const char16_t* b = names + q.Offset;
+        const qsizetype lx = x.Length(), ly = y.Length();
+        const qsizetype n = std::min(lx, ly);
+        const char16_t* a = names + x.Offset();
+        const char16_t* b = names + y.Offset();
         for (qsizetype i = kHeadUnits; i < n; ++i) {
             const char16_t ua = Up(a[i]), ub = Up(b[i]);
             if (ua != ub)
                 return ua < ub;
         }
-        if (p.Length != q.Length)
-            return p.Length < q.Length;
+        if (lx != ly)
+            return lx < ly;
         // Equal keys: the exact units decide, from the start.
         for (qsizetype i = 0; i < n; ++i)
             if (a[i] != b[i])
@@ -299,11 +305,16 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
         std::vector<TSortItem> scratch(order.size());
         RadixSort(order.data(), scratch.data(), order.size(), 0, true, less);
     }
-    std::vector<TDirListing::TItem> sorted;
-    sorted.reserve(order.size());
-    for (const TSortItem& o : order)
-        sorted.push_back(items[o.Index]);
-    found.Items = std::move(sorted);
+    found.Items.reserve(order.size());
+    for (const TSortItem& o : order) {
+        TDirListing::TItem item;
+        item.Offset = o.Offset();
+        item.Length = o.Length();
+        item.Attr = o.Attr();
+        if (wantSize)
+            item.Size = std::lower_bound(sizes.begin(), sizes.end(), std::make_pair(item.Offset, qint64(0)))->second;
+        found.Items.push_back(item);
+    }
     return found;
 }
 
