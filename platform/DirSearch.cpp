@@ -305,16 +305,30 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
         std::vector<TSortItem> scratch(order.size());
         RadixSort(order.data(), scratch.data(), order.size(), 0, true, less);
     }
+    // The names laid out again in the sorted order, so that whoever walks
+    // the listing reads them front to back instead of all over the buffer;
+    // the memory of the names ahead is asked for while one is copied.
+    QString sorted(found.Names.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(sorted.data());
+    qsizetype at = 0;
+    constexpr std::size_t kAhead = 16;
     found.Items.reserve(order.size());
-    for (const TSortItem& o : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size())
+            __builtin_prefetch(names + order[i + kAhead].Offset());
+        const TSortItem& o = order[i];
         TDirListing::TItem item;
-        item.Offset = o.Offset();
+        item.Offset = at;
         item.Length = o.Length();
         item.Attr = o.Attr();
         if (wantSize)
-            item.Size = std::lower_bound(sizes.begin(), sizes.end(), std::make_pair(item.Offset, qint64(0)))->second;
+            item.Size = std::lower_bound(sizes.begin(), sizes.end(), std::make_pair(o.Offset(), qint64(0)))->second;
+        std::copy_n(names + o.Offset(), item.Length, to + at);
+        at += item.Length;
         found.Items.push_back(item);
     }
+    sorted.truncate(at);
+    found.Names = std::move(sorted);
     return found;
 }
 
