@@ -200,13 +200,19 @@ void RadixSort(TSortItem* a, TSortItem* other, std::size_t n, int byte, bool sta
                 continue;
             }
         }
-        std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[HeadByte(a[i], byte)];
-        if (count[HeadByte(a[0], byte)] == n) {
+        // A byte all entries share is passed without counting: counting
+        // into one bucket waits on itself entry after entry.
+        const unsigned firstByte = HeadByte(a[0], byte);
+        std::size_t differs = 1;
+        while (differs < n && HeadByte(a[differs], byte) == firstByte)
+            ++differs;
+        if (differs == n) {
             ++byte;
             continue;
         }
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[HeadByte(a[i], byte)];
         std::size_t at[256];
         std::size_t sum = 0;
         for (int b = 0; b < 256; ++b) {
