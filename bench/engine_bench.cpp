@@ -92,10 +92,10 @@ void Run(int count)
         });
         bench::Report("preview numbering " + tag + " (baseline)", previewMs);
         TRenamePlanner planner;
-        // As the window does once per load: the folder's names read again,
-        // unsorted, and indexed with the rows'.
+        // As the window does once per load: the folder's names beyond the
+        // rows' read again, and indexed with the rows'.
         const double indexMs = bench::BestMs(5, [&] {
-            folder = plat::ListNames(dir);
+            folder = plat::OtherNames(dir, oldNames);
             planner.SetFolder(folder, oldNames, false);
         });
         bench::Report("plan folder index " + tag + " (once per load, vs LoadFiles)", indexMs, loadMs);

@@ -227,4 +227,6 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask)
         Items->Add(item.get());
         item.release();
     }
+    // The entries hold the paths now; the list lets go of its room too.
+    FileList->List() = QStringList();
 }

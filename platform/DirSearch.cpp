@@ -131,6 +131,25 @@ QStringList ListNames(const QString& dir)
     return names;
 }
 
+QStringList OtherNames(const QString& dir, const QStringList& known)
+{
+    const TDirListing found = FindEntries(dir, QStringLiteral("*"));
+    QStringList others;
+    qsizetype k = 0;
+    for (std::size_t i = 0; i < found.Count(); ++i) {
+        const QStringView name = found.Name(i);
+        if (name == u"." || name == u"..")
+            continue;
+        while (k < known.size() && NtfsLess(known[k], name))
+            ++k;
+        if (k < known.size() && known[k] == name)
+            ++k;
+        else
+            others.append(name.toString());
+    }
+    return others;
+}
+
 bool WildcardMatch(QStringView mask, QStringView name)
 {
     if (IsMatchAll(mask))

@@ -385,6 +385,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     // The rows let go of the old names first, so the reload can reuse their
     // memory instead of growing the heap around them.
     FFileList->Reset(QStringList());
+    FPlanner.SetFolder(QStringList(), QStringList(), false);   // it holds the old names too
     FRenameFiles->LoadFiles(tvDirTree->GetPath(), mask);
     FillFileList();
     const QString previous = FListedPath;
@@ -416,9 +417,11 @@ void TMainForm::IndexFolder()
     }
     // Every entry may stand in a rename's way: hidden files, subfolders and
     // the files the filter leaves out too.
+    // The rows' own names are at hand: only the rest is read again.
     const QString dir = FRenameFiles->GetItem(0)->Dir;
-    const QStringList names = plat::ListNames(dir);
-    FPlanner.SetFolder(names, FFileList->FileNames(), plat::IsCaseInsensitiveFolder(dir, names), plat::MaxNameBytes(dir));
+    const QStringList& rows = FFileList->FileNames();
+    const QStringList others = plat::OtherNames(dir, rows);
+    FPlanner.SetFolder(others, rows, plat::IsCaseInsensitiveFolder(dir, others + rows), plat::MaxNameBytes(dir));
 }
 
 void TMainForm::FillFileList()
