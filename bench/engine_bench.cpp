@@ -1,5 +1,5 @@
 // Engine figures against bare system calls on the same folders:
-//   LoadFiles          vs a bare readdir of the folder
+//   LoadFiles          vs a bare readdir of the folder (also at 1,000,000 files)
 //   preview passes     vs LoadFiles
 //   apply (numbering)  vs a bare renameat2 loop over as many files
 #include "BenchUtil.h"
@@ -92,10 +92,10 @@ void Run(int count)
         });
         bench::Report("preview numbering " + tag + " (baseline)", previewMs);
         TRenamePlanner planner;
-        // As the window does once per load: the folder's names read again,
-        // unsorted, and indexed with the rows'.
+        // As the window does once per load: the folder's names beyond the
+        // rows' read again, and indexed with the rows'.
         const double indexMs = bench::BestMs(5, [&] {
-            folder = plat::ListNames(dir);
+            folder = plat::OtherNames(dir, oldNames);
             planner.SetFolder(folder, oldNames, false);
         });
         bench::Report("plan folder index " + tag + " (once per load, vs LoadFiles)", indexMs, loadMs);
@@ -127,6 +127,20 @@ void Run(int count)
     bench::RemoveFolder(dir);
 }
 
+// Listing alone, for folders too large to rename in a benchmark run.
+void RunListing(int count)
+{
+    const std::string tag = std::to_string(count / 1000) + "k";
+    const QString dir = bench::MakeFolder(count);
+    const double readdirMs = BareReaddir(dir);
+    bench::Report("readdir " + tag + " (baseline)", readdirMs);
+    auto* set = new TRenameFiles;
+    const double loadMs = bench::BestMs(5, [&] { set->LoadFiles(dir, QStringLiteral("/*.*")); });
+    bench::Report("LoadFiles " + tag, loadMs, readdirMs);
+    delete set;
+    bench::RemoveFolder(dir);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,5 +149,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (int count : {10000, 100000})
         Run(count);
+    RunListing(1000000);
     return 0;
 }

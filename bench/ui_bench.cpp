@@ -7,6 +7,11 @@
 // Then the preview's plan: the Preview button with the plan (each row marked
 // renamed, unchanged or refused with its reason) against the same button
 // with the plan switched off. The plan should add at most 30%.
+//
+// Then the window's memory as the program runs, each figure in a fresh
+// process of this benchmark: resident memory after a folder is listed,
+// previewed with numbering and its plan, and refreshed, over the idle window
+// at 100,000 rows and in total at 1,000,000.
 #include "BenchUtil.h"
 
 #include "engine/Renamefile.h"
@@ -25,6 +30,7 @@
 #include <QTabWidget>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -46,7 +52,6 @@ void Run(int count)
     const std::string tag = std::to_string(count / 1000) + "k";
     const QString dir = bench::MakeFolder(count);
 
-    const long long before = bench::ResidentBytes();
     TMainForm form;
     form.show();
     QApplication::processEvents();
@@ -187,9 +192,45 @@ void Run(int count)
         bench::Report("window reload+preview+index+plan ReplaceString " + tag, planMs, aloneMs);
     }
 
-    std::printf("window with %s rows listed: %.1f MB resident more than before\n", tag.c_str(),
-                (bench::ResidentBytes() - before) / 1048576.0);
     bench::RemoveFolder(dir);
+}
+
+// One figure of the window's memory, in a process of its own. `dir`, when
+// given, is a folder of `count` files made beforehand.
+void RunMemory(int count, QString dir)
+{
+    const bool ownFolder = dir.isEmpty();
+    if (ownFolder)
+        dir = bench::MakeFolder(count);
+    const std::string tag = std::to_string(count / 1000) + "k";
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    const long long idle = bench::ResidentBytes();
+    if (!form.tvDirTree->SelectPath(dir)) {
+        std::fprintf(stderr, "the folder is not in the tree\n");
+        return;
+    }
+    form.btnRefresh->click();
+    QApplication::processEvents();
+    form.edtNumberPrefix->setText(QStringLiteral("Trip_"));
+    form.edtNumberBit->setValue(7);
+    form.pgcOp->setCurrentIndex(TMainForm::pageNumber);
+    form.crbNumberFileName->setChecked(true);
+    form.btnPri->click();
+    QApplication::processEvents();
+    form.btnRefresh->click();
+    QApplication::processEvents();
+    if (form.FileList()->rowCount() != count || form.lblPlan->text().isEmpty())
+        std::fprintf(stderr, "the window did not list, preview and plan the folder\n");
+    const double total = bench::ResidentBytes() / 1048576.0;
+    if (count < 1000000)
+        std::printf("window with %s rows listed: %.1f MB\n", tag.c_str(), total - idle / 1048576.0);
+    else
+        std::printf("window with %s rows listed: %.1f MB total\n", tag.c_str(), total);
+    std::fflush(stdout);
+    if (ownFolder)
+        bench::RemoveFolder(dir);
 }
 
 } // namespace
@@ -201,8 +242,18 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TSkinCtrlModule skin;
+    // "--memory COUNT [DIR]": one memory figure (see RunMemory).
+    if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) {
+        RunMemory(std::atoi(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+        return 0;
+    }
     // A smaller count may be given, e.g. to run under a profiler.
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     Run(count > 0 ? count : 100000);
+    for (const char* rows : {"100000", "1000000"}) {
+        const std::string cmd = "'" + QCoreApplication::applicationFilePath().toStdString() + "' --memory " + rows;
+        if (std::system(cmd.c_str()) != 0)
+            std::fprintf(stderr, "the memory figure for %s rows failed\n", rows);
+    }
     return 0;
 }

@@ -71,8 +71,8 @@ TRenamePlan PlanRenames(const QStringList& oldNames, const QStringList& newNames
 // the next.
 class TRenamePlanner {
 public:
-    // `rowNames` are the current names of the rows, in list order; each is
-    // one of `folderNames`.
+    // `rowNames` are the current names of the rows, in list order;
+    // `folderNames` the folder's other entries (a name in both counts once).
     void SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
                    const plat::TFileSystemRules& rules = {});
 

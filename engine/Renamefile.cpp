@@ -59,15 +59,15 @@ void TRenameFile::SetFullName(const QString& path, const TRenameFile* previous)
     // The directory is everything before the last "/", plus one "/". Where
     // that "/" is the first character or follows another one (the root,
     // doubled separators) the directory keeps it and gets one more.
-    QString dir;
-    if (slash < 0)
-        dir = QStringLiteral("./");   // a bare name lives in the working folder, not in "/"
-    else if (slash >= 1 && path[slash - 1] != u'/')
-        dir = path.left(slash + 1);
-    else
-        dir = path.left(slash + 1) + u'/';
     // Entries of one folder share one copy of its path and of common extensions.
-    Dir = previous && previous->Dir == dir ? previous->Dir : std::move(dir);
+    if (slash >= 1 && path[slash - 1] != u'/') {
+        const QStringView dir = QStringView(path).left(slash + 1);
+        Dir = previous && previous->Dir == dir ? previous->Dir : dir.toString();
+    } else {
+        QString dir = slash < 0 ? QStringLiteral("./")   // a bare name lives in the working folder, not in "/"
+                                : path.left(slash + 1) + u'/';
+        Dir = previous && previous->Dir == dir ? previous->Dir : std::move(dir);
+    }
 
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot > slash) {
@@ -258,4 +258,6 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
     } else {
         FRules = plat::TFolderRules();
     }
+    // The entries hold the paths now; the list lets go of its room too.
+    FileList->List() = QStringList();
 }

@@ -131,6 +131,25 @@ QStringList ListNames(const QString& dir)
     return names;
 }
 
+QStringList OtherNames(const QString& dir, const QStringList& known)
+{
+    const TDirListing found = FindEntries(dir, QStringLiteral("*"));
+    QStringList others;
+    qsizetype k = 0;
+    for (std::size_t i = 0; i < found.Count(); ++i) {
+        const QStringView name = found.Name(i);
+        if (name == u"." || name == u"..")
+            continue;
+        while (k < known.size() && NtfsLess(known[k], name))
+            ++k;
+        if (k < known.size() && known[k] == name)
+            ++k;
+        else
+            others.append(name.toString());
+    }
+    return others;
+}
+
 bool WildcardMatch(QStringView mask, QStringView name)
 {
     if (IsMatchAll(mask))
@@ -151,6 +170,93 @@ bool NtfsLess(QStringView a, QStringView b)
     return QStringView(a).compare(b, Qt::CaseSensitive) < 0;
 }
 
+namespace {
+
+// Sort record of one entry: the first twelve code units of its upper-cased
+// name packed big-endian into three words (zero padded; names hold no NUL,
+// so a shorter name sorts first), and where the name is and what it is.
+constexpr int kHeads = 3;
+constexpr qsizetype kHeadUnits = 4 * kHeads;
+constexpr int kHeadBytes = 8 * kHeads;
+
+struct TSortItem {
+    quint64 Head[kHeads];
+    quint64 Where;   // offset in the names << 24 | length << 8 | attributes
+
+    static quint64 Pack(qsizetype offset, qsizetype length, unsigned attr)
+    {
+        return quint64(offset) << 24 | quint64(length) << 8 | attr;
+    }
+    qsizetype Offset() const { return qsizetype(Where >> 24); }
+    qsizetype Length() const { return qsizetype(Where >> 8 & 0xFFFF); }
+    unsigned Attr() const { return unsigned(Where & 0xFF); }
+};
+
+inline unsigned HeadByte(const TSortItem& s, int b)
+{
+    return unsigned(s.Head[b >> 3] >> (56 - 8 * (b & 7))) & 0xFF;
+}
+
+// Sorts `a` by the heads byte by byte from the first (the order of the
+// words read as numbers), leaving groups too small to be worth it, and names
+// whose heads agree, to `less`. Each pass moves the entries between `a` and
+// `other` instead of copying them back: `stay` says whether the sorted
+// entries end in `a` or in `other`.
+template <typename TLess>
+void RadixSort(TSortItem* a, TSortItem* other, std::size_t n, int byte, bool stay, const TLess& less)
+{
+    constexpr std::size_t kSmall = 48;
+    while (n >= kSmall && byte < kHeadBytes) {
+        if ((byte & 7) == 0) {
+            // A word all entries share (a common prefix) is passed in one go.
+            const int w = byte >> 3;
+            const quint64 first = a[0].Head[w];
+            std::size_t i = 1;
+            while (i < n && a[i].Head[w] == first)
+                ++i;
+            if (i == n) {
+                byte += 8;
+                continue;
+            }
+        }
+        // A byte all entries share is passed without counting: counting
+        // into one bucket waits on itself entry after entry.
+        const unsigned firstByte = HeadByte(a[0], byte);
+        std::size_t differs = 1;
+        while (differs < n && HeadByte(a[differs], byte) == firstByte)
+            ++differs;
+        if (differs == n) {
+            ++byte;
+            continue;
+        }
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[HeadByte(a[i], byte)];
+        std::size_t at[256];
+        std::size_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            at[b] = sum;
+            sum += count[b];
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            other[at[HeadByte(a[i], byte)]++] = a[i];
+        std::size_t from = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (count[b] == 1 && stay)
+                a[from] = other[from];
+            else if (count[b] > 1)
+                RadixSort(other + from, a + from, count[b], byte + 1, !stay, less);
+            from += count[b];
+        }
+        return;
+    }
+    std::sort(a, a + n, less);
+    if (!stay)
+        std::copy(a, a + n, other);
+}
+
+} // namespace
+
 TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
 {
     TDirListing found;
@@ -160,86 +266,94 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
     const int fd = dirfd(d);
     const bool all = IsMatchAll(mask);
     const QString upperMask = UpperUnits(mask);
-    // Upper-cased copies of the names, laid out like found.Names: the sort key.
-    std::u16string keys;
-    // A folder's own size tells roughly how many names it holds.
+    std::u16string key;   // the upper-cased name, when the mask needs it
+    std::vector<TSortItem> order;
+    // Sizes, when asked for, by the offset of their name (in read order).
+    std::vector<std::pair<qsizetype, qint64>> sizes;
+    // A folder's own size tells roughly how many names it holds: on the
+    // usual file systems an entry takes 16 to 40 bytes of it. Room that is
+    // never written costs no memory.
     struct stat dirStat {};
     if (fstat(fd, &dirStat) == 0 && dirStat.st_size > 0) {
-        const auto guess = std::min<qint64>(dirStat.st_size, qint64(8) << 20);
+        const auto guess = std::min<qint64>(dirStat.st_size, qint64(256) << 20);
         found.Names.reserve(qsizetype(guess / 2));
-        keys.reserve(std::size_t(guess / 2));
-        found.Items.reserve(std::size_t(guess / 32));
+        order.reserve(std::size_t(guess / 24));
     }
     while (dirent* e = readdir(d)) {
         const qsizetype at = found.Names.size();
         AppendName(found.Names, e->d_name);
         const qsizetype n = found.Names.size() - at;
         const char16_t* name = reinterpret_cast<const char16_t*>(found.Names.constData()) + at;
-        const std::size_t keyAt = keys.size();
-        keys.resize(keyAt + std::size_t(n));
-        for (qsizetype i = 0; i < n; ++i)
-            keys[keyAt + std::size_t(i)] = Up(name[i]);
-        if (!all && !MatchKey(upperMask, QStringView(keys.data() + keyAt, n))) {
-            found.Names.truncate(at);
-            keys.resize(keyAt);
-            continue;
+        if (!all) {
+            key.resize(std::size_t(n));
+            for (qsizetype i = 0; i < n; ++i)
+                key[std::size_t(i)] = Up(name[i]);
+            if (!MatchKey(upperMask, QStringView(key.data(), n))) {
+                found.Names.truncate(at);
+                continue;
+            }
         }
-        TDirListing::TItem item;
-        item.Offset = at;
-        item.Length = n;
-        item.Attr = AttrOf(fd, e->d_name, e->d_type, wantSize, item.Size);
-        found.Items.push_back(item);
+        qint64 size = 0;
+        const unsigned attr = AttrOf(fd, e->d_name, e->d_type, wantSize, size);
+        if (wantSize)
+            sizes.emplace_back(at, size);
+        TSortItem& o = order.emplace_back(TSortItem{{0, 0, 0}, TSortItem::Pack(at, n, attr)});
+        const qsizetype h = std::min(n, kHeadUnits);
+        for (qsizetype u = 0; u < h; ++u)
+            o.Head[u / 4] |= quint64(Up(name[u])) << (48 - 16 * (u % 4));
     }
     closedir(d);
 
-    // Sort on a packed copy of each key's first twelve code units first, so
-    // that most comparisons never leave the array being sorted. Names hold
-    // no NUL, so padding a short key with zeros keeps it first.
-    constexpr int kHeads = 3;
-    constexpr qsizetype kHeadUnits = 4 * kHeads;
-    struct TSortItem {
-        quint64 Head[kHeads];
-        std::size_t Index;
-    };
-    std::vector<TSortItem> order(found.Items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const TDirListing::TItem& it = found.Items[i];
-        TSortItem& o = order[i];
-        o = TSortItem{{0, 0, 0}, i};
-        const qsizetype n = std::min(it.Length, kHeadUnits);
-        for (qsizetype u = 0; u < n; ++u)
-            o.Head[u / 4] |= quint64(keys[std::size_t(it.Offset + u)]) << (48 - 16 * (u % 4));
-    }
-    const char16_t* k = keys.data();
     const char16_t* names = reinterpret_cast<const char16_t*>(found.Names.constData());
-    const std::vector<TDirListing::TItem>& items = found.Items;
-    std::sort(order.begin(), order.end(), [&](const TSortItem& x, const TSortItem& y) {
+    const auto less = [names](const TSortItem& x, const TSortItem& y) {
         for (int h = 0; h < kHeads; ++h)
             if (x.Head[h] != y.Head[h])
                 return x.Head[h] < y.Head[h];
-        const TDirListing::TItem& p = items[x.Index];
-        const TDirListing::TItem& q = items[y.Index];
-        const qsizetype n = std::min(p.Length, q.Length);
-        const char16_t* a = k + p.Offset;
-        const char16_t* b = k + q.Offset;
-        for (qsizetype i = kHeadUnits; i < n; ++i)
-            if (a[i] != b[i])
-                return a[i] < b[i];
-        if (p.Length != q.Length)
-            return p.Length < q.Length;
+        const qsizetype lx = x.Length(), ly = y.Length();
+        const qsizetype n = std::min(lx, ly);
+        const char16_t* a = names + x.Offset();
+        const char16_t* b = names + y.Offset();
+        for (qsizetype i = kHeadUnits; i < n; ++i) {
+            const char16_t ua = Up(a[i]), ub = Up(b[i]);
+            if (ua != ub)
+                return ua < ub;
+        }
+        if (lx != ly)
+            return lx < ly;
         // Equal keys: the exact units decide, from the start.
-        a = names + p.Offset;
-        b = names + q.Offset;
         for (qsizetype i = 0; i < n; ++i)
             if (a[i] != b[i])
                 return a[i] < b[i];
         return false;
-    });
-    std::vector<TDirListing::TItem> sorted;
-    sorted.reserve(order.size());
-    for (const TSortItem& o : order)
-        sorted.push_back(items[o.Index]);
-    found.Items = std::move(sorted);
+    };
+    if (order.size() > 1) {
+        std::vector<TSortItem> scratch(order.size());
+        RadixSort(order.data(), scratch.data(), order.size(), 0, true, less);
+    }
+    // The names laid out again in the sorted order, so that whoever walks
+    // the listing reads them front to back instead of all over the buffer;
+    // the memory of the names ahead is asked for while one is copied.
+    QString sorted(found.Names.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(sorted.data());
+    qsizetype at = 0;
+    constexpr std::size_t kAhead = 16;
+    found.Items.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size())
+            __builtin_prefetch(names + order[i + kAhead].Offset());
+        const TSortItem& o = order[i];
+        TDirListing::TItem item;
+        item.Offset = at;
+        item.Length = o.Length();
+        item.Attr = o.Attr();
+        if (wantSize)
+            item.Size = std::lower_bound(sizes.begin(), sizes.end(), std::make_pair(o.Offset(), qint64(0)))->second;
+        std::copy_n(names + o.Offset(), item.Length, to + at);
+        at += item.Length;
+        found.Items.push_back(item);
+    }
+    sorted.truncate(at);
+    found.Names = std::move(sorted);
     return found;
 }
 

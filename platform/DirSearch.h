@@ -48,6 +48,13 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize =
 // FindEntries where only the names matter. An unreadable folder yields none.
 QStringList ListNames(const QString& dir);
 
+// The names in the one folder `dir` that are not among `known` ("." and
+// ".." left out): what the folder holds beyond names already at hand, such
+// as a listing's. `known` in NTFS order (as FindEntries gives them) is
+// walked alongside the folder's own listing; names it holds out of that
+// order may come back too.
+QStringList OtherNames(const QString& dir, const QStringList& known);
+
 // "*" any run, "?" one character, letters without regard to case; "*.*"
 // matches every name and a trailing ".*" may match nothing, as on Windows.
 bool WildcardMatch(QStringView mask, QStringView name);

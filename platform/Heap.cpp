@@ -10,6 +10,9 @@ void KeepFreedHeap()
     // the heap too, so a large folder's buffers are reused on the next load.
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // No fast bins: a reload frees a million small blocks, which would
+    // otherwise all be walked and merged at the next large request.
+    mallopt(M_MXFAST, 0);
 }
 
 } // namespace plat

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <sys/stat.h>
@@ -54,9 +55,10 @@ void GetFileList(TStrings* list, const QString& pattern, int attr)
         if (found.Items[i].Attr & skipMask)
             continue;
         const QStringView name = found.Name(i);
-        QString path;
-        path.reserve(parts.Dir.size() + name.size());
-        path.append(parts.Dir).append(name);
+        QString path(parts.Dir.size() + name.size(), Qt::Uninitialized);
+        QChar* to = path.data();
+        std::copy_n(parts.Dir.constData(), parts.Dir.size(), to);
+        std::copy_n(name.data(), name.size(), to + parts.Dir.size());
         out.append(std::move(path));
     }
 }

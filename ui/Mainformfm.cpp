@@ -385,6 +385,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     // The rows let go of the old names first, so the reload can reuse their
     // memory instead of growing the heap around them.
     FFileList->Reset(QStringList());
+    FPlanner.SetFolder(QStringList(), QStringList(), false);   // it holds the old names too
     TProgressMonitor monitor(this, QStringLiteral("正在读取文件夹…"), ProgressTiming);
     FRenameFiles->LoadFiles(tvDirTree->GetPath(), mask, monitor.Progress());
     monitor.Close();
@@ -426,9 +427,10 @@ void TMainForm::IndexFolder()
     }
     // Every entry may stand in a rename's way: hidden files, subfolders and
     // the files the filter leaves out too.
+    // The rows' own names are at hand: only the rest is read again.
     const QString dir = FRenameFiles->GetItem(0)->Dir;
-    const QStringList names = plat::ListNames(dir);
-    FPlanner.SetFolder(names, FFileList->FileNames(), FRenameFiles->Rules().CaseInsensitive,
+    const QStringList& rows = FFileList->FileNames();
+    FPlanner.SetFolder(plat::OtherNames(dir, rows), rows, FRenameFiles->Rules().CaseInsensitive,
                        FRenameFiles->Rules().FileSystem);
 }
 

@@ -54,6 +54,63 @@ TEST(NtfsOrder, UpperCasedOrdinalThenExact)
     EXPECT_EQ(names, (QStringList{u"10"_qs, u"9"_qs, u"A1"_qs, u"a_1"_qs, u"B.txt"_qs, u"b.txt"_qs, u"Z"_qs, u"_z"_qs, u"ä"_qs}));
 }
 
+// Enough names for the bulk sort to split them into groups, many sharing
+// long prefixes, names equal once upper-cased, non-ASCII letters and
+// characters outside the BMP: the listing comes back exactly as NtfsLess
+// orders the names.
+TEST(FindEntries, LargeFolderInNtfsOrder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString d = tmp.path();
+    const QStringList stems = {u"IMG_"_qs, u"img_"_qs, u"Img_"_qs, u"long common prefix "_qs, u"LONG COMMON PREFIX "_qs,
+                               u"é"_qs, u"É"_qs, u"照片"_qs, u"\U0001F600"_qs, u"_"_qs, u"z"_qs, u""_qs};
+    QStringList expected;
+    for (const QString& stem : stems)
+        for (int i = 0; i < 40; ++i) {
+            const QString name = stem + QString::number(i * 7 % 40) + (i % 3 ? u".jpg"_qs : u".JPG"_qs);
+            if (!expected.contains(name)) {
+                testutil::MakeFile(d, name);
+                expected << name;
+            }
+        }
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return plat::NtfsLess(a, b); });
+    const plat::TDirListing found = plat::FindEntries(d, u"*"_qs);
+    QStringList got;
+    for (std::size_t i = 0; i < found.Count(); ++i)
+        if (found.Name(i) != u"." && found.Name(i) != u"..")
+            got << found.Name(i).toString();
+    EXPECT_EQ(got, expected);
+}
+
+// What a folder holds beyond a listing's names: exactly the rest, whatever
+// its kind, spelling or place in the order.
+TEST(OtherNames, TheFolderBeyondAListing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString d = tmp.path();
+    for (const QString& name : {u"a.txt"_qs, u"A.TXT"_qs, u"b.txt"_qs, u"É.txt"_qs, u"é.txt"_qs, u"照片.txt"_qs,
+                                u"a.jpg"_qs, u"B.JPG"_qs, u".hidden.txt"_qs, u"z.txt.bak"_qs})
+        testutil::MakeFile(d, name);
+    QDir(d).mkdir(u"sub.txt"_qs);
+    const plat::TDirListing txt = plat::FindEntries(d, u"*.txt"_qs);
+    QStringList known;
+    for (std::size_t i = 0; i < txt.Count(); ++i)
+        if (txt.Items[i].Attr == plat::faNormal)
+            known << txt.Name(i).toString();
+    ASSERT_EQ(known.size(), 6);
+    QStringList others = plat::OtherNames(d, known);
+    others.sort();
+    EXPECT_EQ(others, (QStringList{u".hidden.txt"_qs, u"B.JPG"_qs, u"a.jpg"_qs, u"sub.txt"_qs, u"z.txt.bak"_qs}));
+    // Names at hand that the folder does not hold change nothing.
+    known.prepend(u"0.txt"_qs);
+    known << u"zz.txt"_qs;
+    QStringList again = plat::OtherNames(d, known);
+    again.sort();
+    EXPECT_EQ(again, others);
+}
+
 TEST(FindEntries, AttributesAndOrder)
 {
     QTemporaryDir tmp;
