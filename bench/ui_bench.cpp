@@ -8,6 +8,7 @@
 // renamed, unchanged or refused with its reason) against the same button
 // with the plan switched off. The plan should add at most 30%.
 #include "BenchUtil.h"
+#include "UiBench.h"
 
 #include "engine/Renamefile.h"
 #include "platform/Heap.h"
@@ -196,13 +197,5 @@ void Run(int count)
 
 int main(int argc, char** argv)
 {
-    plat::KeepFreedHeap();   // as the program does at start-up
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TSkinCtrlModule skin;
-    // A smaller count may be given, e.g. to run under a profiler.
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    Run(count > 0 ? count : 100000);
-    return 0;
+    return bench::UiMain(argc, argv, Run);
 }
