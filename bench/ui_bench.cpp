@@ -13,6 +13,7 @@
 // previewed with numbering and its plan, and refreshed, over the idle window
 // at 100,000 rows and in total at 1,000,000.
 #include "BenchUtil.h"
+#include "UiBench.h"
 
 #include "engine/Renamefile.h"
 #include "platform/Heap.h"
@@ -237,23 +238,19 @@ void RunMemory(int count, QString dir)
 
 int main(int argc, char** argv)
 {
-    plat::KeepFreedHeap();   // as the program does at start-up
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TSkinCtrlModule skin;
-    // "--memory COUNT [DIR]": one memory figure (see RunMemory).
+    // "--memory COUNT [DIR]": one memory figure (see RunMemory), in a
+    // process of its own.
     if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) {
-        RunMemory(std::atoi(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
-        return 0;
+        return bench::UiMain(argc, argv, [&](int) {
+            RunMemory(std::atoi(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+        });
     }
-    // A smaller count may be given, e.g. to run under a profiler.
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    Run(count > 0 ? count : 100000);
-    for (const char* rows : {"100000", "1000000"}) {
-        const std::string cmd = "'" + QCoreApplication::applicationFilePath().toStdString() + "' --memory " + rows;
-        if (std::system(cmd.c_str()) != 0)
-            std::fprintf(stderr, "the memory figure for %s rows failed\n", rows);
-    }
-    return 0;
+    return bench::UiMain(argc, argv, [](int count) {
+        Run(count);
+        for (const char* rows : {"100000", "1000000"}) {
+            const std::string cmd = "'" + QCoreApplication::applicationFilePath().toStdString() + "' --memory " + rows;
+            if (std::system(cmd.c_str()) != 0)
+                std::fprintf(stderr, "the memory figure for %s rows failed\n", rows);
+        }
+    });
 }

@@ -1,20 +1,19 @@
 // What the progress window costs a long apply: the same pass over 100,000
 // files, renaming every one, with the window (up after 300 ms, updated and
-// painted every 40 ms) against no progress at all. Runs alternate, so that
-// both see the same disk and the same neighbours.
+// painted every 100 ms) against no progress at all, in wall-clock and in
+// thread CPU time. Runs alternate, so that both see the same disk and the
+// same neighbours.
 #include "BenchUtil.h"
+#include "UiBench.h"
 
 #include "engine/Renamefile.h"
 #include "platform/DirSearch.h"
-#include "platform/Heap.h"
 #include "ui/Mainformfm.h"
 #include "ui/ProgressMonitor.h"
 #include "ui/RenameWorkflow.h"
-#include "ui/Skinctrldm.h"
 
-#include <QApplication>
-
-#include <cstdlib>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,7 +28,8 @@ void Run(int count)
     TRenamePlanner planner;
     TRenameWorkflow workflow;
     int pass = 0;
-    const auto once = [&](bool withWindow) {
+    double inside = 0;   // time spent in the progress calls of the last pass
+    const auto once = [&](bool withWindow, bool timeInside = false) {
         files.LoadFiles(dir, QStringLiteral("/*.*"));
         QStringList names;
         for (int i = 0; i < files.GetCount(); ++i)
@@ -44,24 +44,52 @@ void Run(int count)
                                                      prefix + QString::number(i), apply, step.Failed);
                                                  return step;
                                              }};
-        TProgressMonitor monitor(&form, QStringLiteral("正在重命名…"), {withWindow ? 300 : -1, 40});
-        timespec t0{}, t1{};
+        TProgressMonitor monitor(&form, QStringLiteral("正在重命名…"), {withWindow ? 300 : -1, 100});
+        TPassProgress progress = monitor.Progress();
+        inside = 0;
+        if (timeInside)
+            progress = [&, inner = progress](int done, int total, const QString& name) {
+                timespec a{}, b{};
+                clock_gettime(CLOCK_MONOTONIC, &a);
+                const bool go = inner(done, total, name);
+                clock_gettime(CLOCK_MONOTONIC, &b);
+                inside += (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+                return go;
+            };
+        timespec t0{}, t1{}, c0{}, c1{};
         clock_gettime(CLOCK_MONOTONIC, &t0);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const TRenameWorkflow::TOutcome out = workflow.Apply(
-            files, op, [&](const QStringList& n) { return planner.Plan(n); }, names, [] {}, monitor.Progress());
+            files, op, [&](const QStringList& n) { return planner.Plan(n); }, names, [] {}, progress);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         clock_gettime(CLOCK_MONOTONIC, &t1);
         if (out.Done != count)
             std::fprintf(stderr, "renamed %d of %d\n", out.Done, count);
-        return (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
+        const auto ms = [](const timespec& a, const timespec& b) {
+            return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+        };
+        return std::pair(ms(t0, t1), ms(c0, c1));
     };
-    double without = 1e300, with = 1e300;
-    for (int r = 0; r < 5; ++r) {
-        without = std::min(without, once(false));
-        with = std::min(with, once(true));
+    std::pair<double, double> without{1e300, 1e300}, with{1e300, 1e300};
+    for (int r = 0; r < 8; ++r) {
+        // Each way renames into both prefixes, first or second in turn.
+        const bool windowFirst = r % 2 != 0;
+        const auto first = once(windowFirst);
+        const auto second = once(!windowFirst);
+        const auto& a = windowFirst ? second : first;
+        const auto& b = windowFirst ? first : second;
+        without = {std::min(without.first, a.first), std::min(without.second, a.second)};
+        with = {std::min(with.first, b.first), std::min(with.second, b.second)};
     }
     const std::string tag = std::to_string(count / 1000) + "k";
-    bench::Report("apply " + tag + ", no progress (baseline)", without);
-    bench::Report("apply " + tag + ", progress window", with, without);
+    bench::Report("apply " + tag + ", no progress (baseline)", without.first);
+    bench::Report("apply " + tag + ", progress window", with.first, without.first);
+    bench::Report("apply " + tag + ", no progress cpu (baseline)", without.second);
+    bench::Report("apply " + tag + ", progress window cpu", with.second, without.second);
+    // The window's own share, steadier than the difference of two passes:
+    // the time spent in its calls during one pass.
+    const double passMs = once(true, true).first;
+    bench::Report("apply " + tag + ", time inside the progress calls", inside, passMs);
     bench::RemoveFolder(dir);
 }
 
@@ -69,12 +97,5 @@ void Run(int count)
 
 int main(int argc, char** argv)
 {
-    plat::KeepFreedHeap();
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TSkinCtrlModule skin;
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    Run(count > 0 ? count : 100000);
-    return 0;
+    return bench::UiMain(argc, argv, Run);
 }

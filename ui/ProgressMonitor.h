@@ -12,7 +12,7 @@ class TRenameProgressForm;
 // When a long pass shows its progress window, and how often it updates it.
 struct TProgressTiming {
     int DelayMs = 300;    // a pass done sooner shows nothing; below 0: never
-    int UpdateMs = 40;    // the window is updated, and painted, this often
+    int UpdateMs = 100;   // the window is updated, and painted, this often
 };
 
 // Watches one pass on the GUI thread. Once the pass has run longer than the
