@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libxml2-dev libxtst-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev
   xvfb xauth x11-utils fonts-wqy-microhei dbus-daemon
+  fusefat exfat-fuse ntfs-3g dosfstools exfatprogs xfsprogs btrfs-progs
 )
 missing=()
 for p in "${packages[@]}"; do
