@@ -24,17 +24,22 @@ bool Sh(const QString& command)
     return std::system((command + QStringLiteral(" >/dev/null 2>&1")).toLocal8Bit().constData()) == 0;
 }
 
-// Mounts a fresh FAT image with `files` files named IMG_n.JPG, lowers every
-// extension through the engine and returns the pass's time in ms (-1: no mount).
-double CaseOnlyPass(int files)
+struct TPass {
+    double EngineMs = -1;   // the engine's pass, every file's extension lowered
+    double BareMs = -1;     // the same change back by two bare rename calls per file
+};
+
+// Mounts a fresh FAT image with `files` files named IMG_n.JPG and times the
+// engine's pass and, as its baseline, bare renames of the same files.
+TPass CaseOnlyPass(int files)
 {
     QByteArray tmpl = QByteArrayLiteral("/tmp/ralvinor-bench-XXXXXX");
     if (!::mkdtemp(tmpl.data()))
-        return -1;
+        return {};
     const QString base = QString::fromLocal8Bit(tmpl);
     const QString mnt = base + QStringLiteral("/mnt");
     QDir().mkpath(mnt);
-    double ms = -1;
+    TPass pass;
     // FAT32 rather than FAT16: the root folder of FAT16 holds 512 entries.
     if (Sh(QStringLiteral("truncate -s 256M %1/image && mkfs.vfat -F 32 %1/image").arg(base))
         && Sh(QStringLiteral("fusefat -o rw+ %1/image %2").arg(base, mnt))) {
@@ -44,17 +49,25 @@ double CaseOnlyPass(int files)
         }
         TRenameFiles set;
         set.LoadFiles(mnt, QStringLiteral("/*.*"));
-        ms = bench::BestMs(1, [&] {
+        pass.EngineMs = bench::BestMs(1, [&] {
             for (int i = 0; i < set.GetCount(); ++i) {
                 bool failed = false;
                 set.GetItem(i)->ExtNameLower(true, failed);
+            }
+        });
+        const QByteArray dir = QFile::encodeName(mnt);
+        pass.BareMs = bench::BestMs(1, [&] {
+            for (int i = 1; i <= files; ++i) {
+                const QByteArray name = dir + "/IMG_" + QByteArray::number(i);
+                ::rename((name + ".jpg").constData(), (dir + "/RLVTEMP").constData());
+                ::rename((dir + "/RLVTEMP").constData(), (name + ".JPG").constData());
             }
         });
         for (int attempt = 0; attempt < 20 && !Sh(QStringLiteral("umount %1").arg(mnt)); ++attempt)
             ::usleep(100000);
     }
     QDir(base).removeRecursively();
-    return ms;
+    return pass;
 }
 
 } // namespace
@@ -67,14 +80,19 @@ int main()
     }
     const int files = std::max(16, qEnvironmentVariableIntValue("RALVINOR_FAT_BENCH_FILES"));
     const int small = qEnvironmentVariableIsSet("RALVINOR_FAT_BENCH_FILES") ? files : 125;
-    const double smallMs = CaseOnlyPass(small);
-    const double largeMs = smallMs < 0 ? -1 : CaseOnlyPass(4 * small);
-    if (smallMs < 0 || largeMs < 0) {
+    const TPass a = CaseOnlyPass(small);
+    const TPass b = a.EngineMs < 0 ? TPass() : CaseOnlyPass(4 * small);
+    if (a.EngineMs < 0 || b.EngineMs < 0) {
         std::printf("FAT case-only pass: skipped, no FAT mount (fusefat, dosfstools: make deps)\n");
         return 0;
     }
-    bench::Report("FAT case-only pass " + std::to_string(small) + " files (baseline)", smallMs);
-    bench::Report("FAT case-only pass " + std::to_string(4 * small) + " files (linear is 4, target at most 5)",
-                  largeMs, smallMs);
+    const std::string n1 = std::to_string(small), n4 = std::to_string(4 * small);
+    bench::Report("FAT case-only pass " + n1 + " files (baseline)", a.EngineMs);
+    bench::Report("FAT case-only pass " + n4 + " files (vs " + n1 + "; linear is 4, target at most 5)", b.EngineMs,
+                  a.EngineMs);
+    // fusefat's own calls grow with the folder: bare renames at both sizes
+    // tell its share from the engine's.
+    bench::Report("FAT bare two-step renames " + n1 + " files (vs the pass)", a.BareMs, a.EngineMs);
+    bench::Report("FAT bare two-step renames " + n4 + " files (vs " + n1 + ")", b.BareMs, a.BareMs);
     return 0;
 }
