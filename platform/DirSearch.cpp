@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <dirent.h>
 #include <fcntl.h>
@@ -327,8 +328,8 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
         return false;
     };
     if (order.size() > 1) {
-        std::vector<TSortItem> scratch(order.size());
-        RadixSort(order.data(), scratch.data(), order.size(), 0, true, less);
+        const std::unique_ptr<TSortItem[]> scratch(new TSortItem[order.size()]);   // left unset
+        RadixSort(order.data(), scratch.get(), order.size(), 0, true, less);
     }
     // The names laid out again in the sorted order, so that whoever walks
     // the listing reads them front to back instead of all over the buffer;
