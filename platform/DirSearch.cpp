@@ -298,7 +298,7 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
     // never written costs no memory.
     struct stat dirStat {};
     if (fstat(fd, &dirStat) == 0 && dirStat.st_size > 0) {
-        const auto guess = std::min<qint64>(dirStat.st_size, qint64(256) << 20);
+        const auto guess = std::min<qint64>(dirStat.st_size, qint64(64) << 20);
         found.Names.reserve(qsizetype(guess / 2));
         order.reserve(std::size_t(guess / 24));
     }
