@@ -19,10 +19,13 @@
 
 namespace {
 
-double BareReaddir(const QString& dir)
+// LoadFiles against a bare readdir of the same folder, in wall-clock and in
+// CPU time (the steadier figure on a shared machine); the wall-clock time of
+// LoadFiles.
+double ListingFigures(const std::string& tag, const QString& dir, TRenameFiles& set)
 {
     const QByteArray path = QFile::encodeName(dir);
-    return bench::BestMs(5, [&] {
+    const auto bare = [&] {
         DIR* d = opendir(path.constData());
         long n = 0;
         while (dirent* e = readdir(d))
@@ -30,7 +33,17 @@ double BareReaddir(const QString& dir)
         closedir(d);
         if (n < 0)
             std::puts("");
-    });
+    };
+    const auto load = [&] { set.LoadFiles(dir, QStringLiteral("/*.*")); };
+    const double readdirMs = bench::BestMs(5, bare);
+    const double loadMs = bench::BestMs(5, load);
+    const double readdirCpu = bench::BestCpuMs(5, bare);
+    const double loadCpu = bench::BestCpuMs(5, load);
+    bench::Report("readdir " + tag + " (baseline)", readdirMs);
+    bench::Report("LoadFiles " + tag, loadMs, readdirMs);
+    bench::Report("readdir " + tag + " cpu (baseline)", readdirCpu);
+    bench::Report("LoadFiles " + tag + " cpu", loadCpu, readdirCpu);
+    return loadMs;
 }
 
 struct TPreview {
@@ -43,13 +56,9 @@ void Run(int count)
     const std::string tag = std::to_string(count / 1000) + "k";
     const QString dir = bench::MakeFolder(count);
 
-    const double readdirMs = BareReaddir(dir);
-    bench::Report("readdir " + tag + " (baseline)", readdirMs);
-
     const long long before = bench::ResidentBytes();
     auto* set = new TRenameFiles;
-    const double loadMs = bench::BestMs(5, [&] { set->LoadFiles(dir, QStringLiteral("/*.*")); });
-    bench::Report("LoadFiles " + tag, loadMs, readdirMs);
+    const double loadMs = ListingFigures(tag, dir, *set);
     std::printf("loaded set memory %s: %.1f MB\n", tag.c_str(), (bench::ResidentBytes() - before) / 1048576.0);
 
     const QString s1 = QStringLiteral("IMG"), s2 = QStringLiteral("Trip"), ext = QStringLiteral(".jpeg");
@@ -132,12 +141,8 @@ void RunListing(int count)
 {
     const std::string tag = std::to_string(count / 1000) + "k";
     const QString dir = bench::MakeFolder(count);
-    const double readdirMs = BareReaddir(dir);
-    bench::Report("readdir " + tag + " (baseline)", readdirMs);
-    auto* set = new TRenameFiles;
-    const double loadMs = bench::BestMs(5, [&] { set->LoadFiles(dir, QStringLiteral("/*.*")); });
-    bench::Report("LoadFiles " + tag, loadMs, readdirMs);
-    delete set;
+    TRenameFiles set;
+    ListingFigures(tag, dir, set);
     bench::RemoveFolder(dir);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <dirent.h>
 #include <fcntl.h>
@@ -219,19 +220,41 @@ void RadixSort(TSortItem* a, TSortItem* other, std::size_t n, int byte, bool sta
                 continue;
             }
         }
-        // A byte all entries share is passed without counting: counting
-        // into one bucket waits on itself entry after entry.
-        const unsigned firstByte = HeadByte(a[0], byte);
+        // A byte or code unit all entries share is passed without counting:
+        // counting into one bucket waits on itself entry after entry.
+        const bool high = (byte & 1) == 0;
+        const auto part = [high, byte](const TSortItem& s) {
+            return high ? (HeadByte(s, byte) << 8 | HeadByte(s, byte + 1)) : HeadByte(s, byte);
+        };
+        const unsigned first = part(a[0]);
         std::size_t differs = 1;
-        while (differs < n && HeadByte(a[differs], byte) == firstByte)
+        while (differs < n && part(a[differs]) == first)
             ++differs;
         if (differs == n) {
-            ++byte;
+            byte += high ? 2 : 1;
             continue;
         }
         std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[HeadByte(a[i], byte)];
+        if (high) {
+            // Mostly the high bytes agree (ASCII names): the low bytes are
+            // counted on the way and sorted on if so.
+            const unsigned firstHigh = first >> 8;
+            bool sameHigh = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                sameHigh &= HeadByte(a[i], byte) == firstHigh;
+                ++count[HeadByte(a[i], byte + 1)];
+            }
+            if (sameHigh) {
+                ++byte;
+            } else {
+                std::fill(std::begin(count), std::end(count), 0);
+                for (std::size_t i = 0; i < n; ++i)
+                    ++count[HeadByte(a[i], byte)];
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                ++count[HeadByte(a[i], byte)];
+        }
         std::size_t at[256];
         std::size_t sum = 0;
         for (int b = 0; b < 256; ++b) {
@@ -275,7 +298,7 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
     // never written costs no memory.
     struct stat dirStat {};
     if (fstat(fd, &dirStat) == 0 && dirStat.st_size > 0) {
-        const auto guess = std::min<qint64>(dirStat.st_size, qint64(256) << 20);
+        const auto guess = std::min<qint64>(dirStat.st_size, qint64(64) << 20);
         found.Names.reserve(qsizetype(guess / 2));
         order.reserve(std::size_t(guess / 24));
     }
@@ -327,8 +350,8 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
         return false;
     };
     if (order.size() > 1) {
-        std::vector<TSortItem> scratch(order.size());
-        RadixSort(order.data(), scratch.data(), order.size(), 0, true, less);
+        const std::unique_ptr<TSortItem[]> scratch(new TSortItem[order.size()]);   // left unset
+        RadixSort(order.data(), scratch.get(), order.size(), 0, true, less);
     }
     // The names laid out again in the sorted order, so that whoever walks
     // the listing reads them front to back instead of all over the buffer;
