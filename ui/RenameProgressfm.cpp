@@ -1,5 +1,6 @@
 #include "ui/RenameProgressfm.h"
 
+#include "platform/CodePage.h"
 #include "ui/Application.h"
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
@@ -54,7 +55,7 @@ void TRenameProgressForm::SetProgress(int done, int total, const QString& name)
     pbProgress->setValue(done);
     if (name != FName) {
         FName = name;
-        lblFile->setText(lblFile->fontMetrics().elidedText(name, Qt::ElideMiddle, lblFile->width()));
+        lblFile->setText(lblFile->fontMetrics().elidedText(plat::DisplayFileName(name), Qt::ElideMiddle, lblFile->width()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/RenameWorkflow.h"
 
 #include "engine/Renamefile.h"
+#include "platform/CodePage.h"
 #include "platform/FileRename.h"
 #include "ui/RenameTexts.h"
 
@@ -49,7 +50,9 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
                 const QString reason = std::size_t(i) < planned.Rows.size() && planned.Rows[std::size_t(i)].Refused()
                                            ? PlanReason(planned, i, step.Name, fileNames)
                                            : RenameErrorText(plat::LastRenameError(), step.Name);
-                out.Rows.push_back({item->FileName + QStringLiteral(" → ") + step.Name, reason});
+                out.Rows.push_back(
+                    {plat::DisplayFileName(item->FileName) + QStringLiteral(" → ") + plat::DisplayFileName(step.Name),
+                     reason});
             }
         }
         // Between two renames, never in the middle of one.
@@ -100,7 +103,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Undo(const std::function<void()>& rel
 
     out.Rows.reserve(failures.size());
     for (const TRenameJournal::TFailure& f : failures)
-        out.Rows.push_back({f.Name, UndoFailureText(f)});
+        out.Rows.push_back({plat::DisplayFileName(f.Name), UndoFailureText(f)});
     const int failed = int(out.Rows.size());
     out.Done = count - out.NotTried - failed;
     out.Status = UndoStatusText(out.Done, failed);
