@@ -145,7 +145,7 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
     plain.MaxNameLength = 65535;
     if (const int err = RefusalError(CheckFileName(toName, plain, toName)))
         return err;
-    const TFolderRules rules = FolderRules(to.left(slash + 1));
+    const TFolderRules rules = FolderRules(QStringView(to).left(slash + 1));
     if (rules.FileSystem.ReadOnly)
         return EROFS;
     if (const int err = RefusalError(CheckFileName(toName, rules.FileSystem, toName)))

@@ -160,18 +160,20 @@ std::mutex& RulesLock()
 // Ordered, not hashed: it holds a handful of folders, and with a QString
 // hash here the load and the string work after it measured up to three
 // times slower on our build machine.
-std::map<QString, TFolderRules>& RememberedRules()
+std::map<QString, TFolderRules, std::less<>>& RememberedRules()
 {
-    static std::map<QString, TFolderRules> rules;
+    static std::map<QString, TFolderRules, std::less<>> rules;
     return rules;
 }
 
-QString FolderKey(const QString& dir)
+// A view, so that the lookup each rename makes copies nothing.
+QStringView FolderKey(QStringView dir)
 {
-    QString key = dir.isEmpty() ? QStringLiteral(".") : dir;
-    while (key.size() > 1 && key.endsWith(u'/'))
-        key.chop(1);
-    return key;
+    if (dir.isEmpty())
+        return u".";
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir;
 }
 
 } // namespace
@@ -320,11 +322,11 @@ TFolderRules LearnFolderRules(const QString& dir, const QStringList& folderNames
     rules.FileSystem = FileSystemRules(dir);
     rules.CaseInsensitive = IgnoresCase(dir, folderNames, &rules.FileSystem);
     std::lock_guard<std::mutex> lock(RulesLock());
-    RememberedRules().insert_or_assign(FolderKey(dir), rules);
+    RememberedRules().insert_or_assign(FolderKey(dir).toString(), rules);
     return rules;
 }
 
-TFolderRules FolderRules(const QString& dir)
+TFolderRules FolderRules(QStringView dir)
 {
     {
         std::lock_guard<std::mutex> lock(RulesLock());
@@ -332,7 +334,8 @@ TFolderRules FolderRules(const QString& dir)
         if (it != RememberedRules().end())
             return it->second;
     }
-    return LearnFolderRules(dir, ListNames(dir));
+    const QString folder = dir.toString();
+    return LearnFolderRules(folder, ListNames(folder));
 }
 
 } // namespace plat

@@ -63,7 +63,7 @@ TFolderRules LearnFolderRules(const QString& dir, const QStringList& folderNames
 
 // The rules remembered for `dir`; learned from the whole folder (and then
 // remembered) when there are none yet.
-TFolderRules FolderRules(const QString& dir);
+TFolderRules FolderRules(QStringView dir);
 
 // Whether names in `dir` are compared without regard to case, decided by
 // names: a name's other-case spelling resolves to a file like it, and no
