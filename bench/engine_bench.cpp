@@ -112,24 +112,33 @@ void Run(int count)
         bench::Report("plan numbering " + tag + " (vs preview)", planMs, previewMs);
     }
 
-    // Bare loop: every file to a new name, as the apply pass below does.
+    // The bare loop makes exactly the renames the apply pass makes, each
+    // file to its numbered name; after every timed pass, of either kind, the
+    // files are given their old names back (untimed), so that both start
+    // from the same folder. The two kinds alternate; the best of each counts.
     std::vector<QByteArray> from, to;
     for (int i = 0; i < set->GetCount(); ++i) {
-        from.push_back(QFile::encodeName(set->GetItem(i)->FullName));
-        to.push_back(QFile::encodeName(dir + QStringLiteral("/x%1.JPG").arg(i)));
+        from.push_back(QFile::encodeName(set->GetItem(i)->FullName()));
+        to.push_back(QFile::encodeName(dir + QStringLiteral("/Trip_%1.JPG").arg(i + 1, 6, 10, QLatin1Char('0'))));
     }
-    const double renameMs = bench::BestMs(1, [&] {
-        for (std::size_t i = 0; i < from.size(); ++i)
-            renameat2(AT_FDCWD, from[i].constData(), AT_FDCWD, to[i].constData(), RENAME_NOREPLACE);
-    });
+    const auto renameAll = [](const std::vector<QByteArray>& a, const std::vector<QByteArray>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            renameat2(AT_FDCWD, a[i].constData(), AT_FDCWD, b[i].constData(), RENAME_NOREPLACE);
+    };
+    double renameMs = 1e300, applyMs = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        renameMs = std::min(renameMs, bench::BestMs(1, [&] { renameAll(from, to); }));
+        renameAll(to, from);
+        set->LoadFiles(dir, QStringLiteral("/*.*"));
+        applyMs = std::min(applyMs, bench::BestMs(1, [&] {
+            bool failed = false;
+            for (int i = 0; i < set->GetCount(); ++i)
+                set->GetItem(i)->NewBaseName(QStringLiteral("Trip_%1").arg(i + 1, 6, 10, QLatin1Char('0')), true,
+                                             failed);
+        }));
+        renameAll(to, from);
+    }
     bench::Report("renameat2 loop " + tag + " (baseline)", renameMs);
-
-    set->LoadFiles(dir, QStringLiteral("/*.*"));
-    const double applyMs = bench::BestMs(1, [&] {
-        bool failed = false;
-        for (int i = 0; i < set->GetCount(); ++i)
-            set->GetItem(i)->NewBaseName(QStringLiteral("Trip_%1").arg(i + 1, 6, 10, QLatin1Char('0')), true, failed);
-    });
     bench::Report("apply numbering " + tag, applyMs, renameMs);
 
     delete set;

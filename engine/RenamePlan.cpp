@@ -103,17 +103,20 @@ int TRenamePlanner::FindInFolder(std::uint64_t hash, QStringView key) const
     return FTable.Find(hash, key, [this](int v) { return FolderKey(v); });
 }
 
-int TRenamePlanner::Enter(const QString& name, QString folded, std::uint64_t hash)
+int TRenamePlanner::Enter(const QString& name, QString folded, std::uint64_t hash, bool listed)
 {
     const QStringView key = FCaseInsensitive ? QStringView(folded) : QStringView(name);
     const int found = FindInFolder(hash, key);
-    if (found >= 0)
+    if (found >= 0 && !listed)
         return found;
     const int id = int(FHashes.size());
-    FFolderNames << name;
+    if (!listed)
+        FFolderNames << name;
     if (FCaseInsensitive)
         FFolded.push_back(std::move(folded));
     FHashes.push_back(hash);
+    if (found >= 0)
+        return found;   // listed twice: the second entry stays out of the table
     FFolderFilter.Add(hash);
     FTable.Insert(hash, id);
     return id;
@@ -124,11 +127,9 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
 {
     FCaseInsensitive = caseInsensitive;
     FRules = rules;
-    FFolderNames.clear();
     FFolded.clear();
     FHashes.clear();
     const std::size_t expected = std::size_t(folderNames.size() + rowNames.size());
-    FFolderNames.reserve(qsizetype(expected));
     FHashes.reserve(expected);
     FFolderFilter.Reset(expected);
     FTable.Reset(expected);
@@ -136,15 +137,20 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     const auto hash = [this](const QString& name, const QString& folded) {
         return HashName(FCaseInsensitive ? QStringView(folded) : QStringView(name));
     };
-    // The rows first: their entries then lie in row order, and a pass walks
-    // through them front to back instead of all over the folder.
+    // The rows first, each the entry of its own place in the list: the
+    // entries then lie in row order, a pass walks through them front to
+    // back instead of all over the folder, and the names are the caller's
+    // list itself rather than a copy of it.
+    FFolderNames = rowNames;
     FRowIds.clear();
     FRowIds.reserve(std::size_t(rowNames.size()));
     for (const QString& name : rowNames) {
         QString f = folded(name);
         const std::uint64_t h = hash(name, f);
-        FRowIds.push_back(Enter(name, std::move(f), h));
+        FRowIds.push_back(Enter(name, std::move(f), h, true));
     }
+    if (!folderNames.isEmpty())
+        FFolderNames.reserve(qsizetype(expected));
     // Then the rest of the folder. Most of its names are the rows' own,
     // found in the table in the folder's order: the table's memory is asked
     // for ahead, from hashes worked out beforehand.
@@ -162,14 +168,15 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
             FFolderFilter.Prefetch(hashes[k + kAhead]);
             FTable.Prefetch(hashes[k + kAhead]);
         }
-        Enter(folderNames[qsizetype(k)], FCaseInsensitive ? std::move(keys[k]) : QString(), hashes[k]);
+        Enter(folderNames[qsizetype(k)], FCaseInsensitive ? std::move(keys[k]) : QString(), hashes[k], false);
     }
     // The rows' names are nearly always the folder's own: sized for both,
     // the table would be twice as large as it needs, and slower to ask.
     if (FHashes.size() * 2 <= expected) {
         FTable.Reset(FHashes.size());
         for (std::size_t id = 0; id < FHashes.size(); ++id)
-            FTable.Insert(FHashes[id], int(id));
+            if (id >= FRowIds.size() || FRowIds[id] == int(id))   // a name listed twice, once
+                FTable.Insert(FHashes[id], int(id));
     }
 }
 
@@ -306,6 +313,14 @@ TRenamePlan TRenamePlanner::Finish()
     TRenamePlan plan = std::move(FPass);
     FPass = TRenamePlan();
     FNewNames = nullptr;
+    // The pass's working memory goes with it: a folder of a million rows
+    // would otherwise keep tens of MB between passes.
+    FPending = {};
+    FHolder = {};
+    FNewFolded = {};
+    FSeen = {};
+    FDoubts = {};
+    FFresh = {};
     return plan;
 }
 

@@ -67,8 +67,7 @@ TRenamePlan PlanRenames(const QStringList& oldNames, const QStringList& newNames
 // names and the rows' current names are indexed once per load, so that a
 // plan costs little more than one hash probe per row. A pass is planned row
 // by row as the preview names them (Begin, Step for each row, Finish), or
-// all at once (Plan). The planner keeps its working memory from one pass to
-// the next.
+// all at once (Plan).
 class TRenamePlanner {
 public:
     // `rowNames` are the current names of the rows, in list order;
@@ -153,8 +152,10 @@ private:
         return FCaseInsensitive ? QStringView(FNewFolded[std::size_t(row)]) : QStringView((*FNewNames)[row]);
     }
     int FindInFolder(std::uint64_t hash, QStringView key) const;
-    // The entry of `name` (`folded` on a case-insensitive folder), added if new.
-    int Enter(const QString& name, QString folded, std::uint64_t hash);
+    // The entry of `name` (`folded` on a case-insensitive folder), added if
+    // new. `listed`: the name is already the next one of FFolderNames, and
+    // has an entry even when it is there twice.
+    int Enter(const QString& name, QString folded, std::uint64_t hash, bool listed);
     void FindEarlierTakers(std::size_t doubtful);
     void Simulate();
 

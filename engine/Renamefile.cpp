@@ -43,7 +43,20 @@ bool IsAsciiLetter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
+// `a` followed by `b`, in one allocation.
+QString Joined(QStringView a, QStringView b)
+{
+    QString s;
+    s.reserve(a.size() + b.size());
+    return s.append(a).append(b);
+}
+
 } // namespace
+
+QString TRenameFile::FullName() const
+{
+    return Joined(QStringView(Dir).left(FPathDirLength), FileName);
+}
 
 void TRenameFile::SetFullName(const QString& path)
 {
@@ -52,7 +65,6 @@ void TRenameFile::SetFullName(const QString& path)
 
 void TRenameFile::SetFullName(const QString& path, const TRenameFile* previous)
 {
-    FullName = path;
     NewFullName.clear();
 
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -68,6 +80,7 @@ void TRenameFile::SetFullName(const QString& path, const TRenameFile* previous)
                                 : path.left(slash + 1) + u'/';
         Dir = previous && previous->Dir == dir ? previous->Dir : std::move(dir);
     }
+    FPathDirLength = int(slash + 1);
 
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot > slash) {
@@ -77,7 +90,6 @@ void TRenameFile::SetFullName(const QString& path, const TRenameFile* previous)
         ExtName.clear();
     }
     FileName = path.mid(slash + 1);
-    BaseName = ExtName.isEmpty() ? FileName : FileName.left(FileName.size() - ExtName.size());
 }
 
 QString TRenameFile::MakeName(const QString& base, const QString& ext, bool rename, bool& failed)
@@ -96,7 +108,7 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
     int err = EINVAL;
     if (plat::IsValidFileName(name))
         err = plat::HasBrokenCharacter(name, plat::HasByteEscapes(FileName)) ? EILSEQ
-                                                                             : plat::RenameNoReplace(FullName, Dir + name);
+                                                                             : plat::RenameNoReplace(FullName(), Dir + name);
     failed = err != 0;
     if (failed)
         NewFullName.clear();
@@ -112,7 +124,8 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
 QString TRenameFile::FirstLetterCase(bool upper, bool rename, bool& failed)
 {
     QString name = FileName;
-    for (qsizetype i = 0; i < BaseName.size(); ++i) {
+    const qsizetype baseLength = BaseLength();
+    for (qsizetype i = 0; i < baseLength; ++i) {
         if (IsAsciiLetter(name[i])) {
             name[i] = upper ? name[i].toUpper() : name[i].toLower();
             break;
@@ -125,9 +138,9 @@ QString TRenameFile::CaseOf(bool baseName, bool upper, bool rename, bool& failed
 {
     QString name = FileName;
     if (baseName)
-        MapCaseIn(name, 0, BaseName.size(), upper);
+        MapCaseIn(name, 0, BaseLength(), upper);
     else
-        MapCaseIn(name, BaseName.size(), name.size(), upper);
+        MapCaseIn(name, BaseLength(), name.size(), upper);
     return Finish(std::move(name), rename, failed);
 }
 
@@ -158,7 +171,7 @@ QString TRenameFile::ExtNameLower(bool rename, bool& failed)
 
 QString TRenameFile::NewExtName(const QString& ext, bool rename, bool& failed)
 {
-    return MakeName(BaseName, ext, rename, failed);
+    return Finish(Joined(BaseName(), ext), rename, failed);
 }
 
 QString TRenameFile::NewBaseName(const QString& base, bool rename, bool& failed)
@@ -168,18 +181,19 @@ QString TRenameFile::NewBaseName(const QString& base, bool rename, bool& failed)
 
 QString TRenameFile::ReplaceString(const QString& find, const QString& replace, bool rename, bool& failed)
 {
-    qsizetype at = find.isEmpty() ? -1 : BaseName.indexOf(find, 0, Qt::CaseSensitive);
+    const QStringView base = BaseName();
+    qsizetype at = find.isEmpty() ? -1 : base.indexOf(find, 0, Qt::CaseSensitive);
     if (at < 0)
         return Finish(FileName, rename, failed);
     QString name;
     name.reserve(FileName.size() + 4 * (replace.size() + 1));
     qsizetype from = 0;
     while (at >= 0) {
-        name.append(QStringView(BaseName).mid(from, at - from)).append(replace);
+        name.append(base.mid(from, at - from)).append(replace);
         from = at + find.size();
-        at = BaseName.indexOf(find, from, Qt::CaseSensitive);
+        at = base.indexOf(find, from, Qt::CaseSensitive);
     }
-    name.append(QStringView(BaseName).mid(from)).append(ExtName);
+    name.append(base.mid(from)).append(ExtName);
     return Finish(std::move(name), rename, failed);
 }
 
@@ -192,7 +206,7 @@ QString TRenameFile::RemoveStringExt(int first, int num, bool rename, bool& fail
 {
     // Values below 1 / below 0 never come from the window; treat them as the
     // nearest meaningful ones rather than index outside the name.
-    const qsizetype len = BaseName.size();
+    const qsizetype len = BaseLength();
     const qsizetype headLen = std::clamp<qsizetype>(qsizetype(first) - 1, 0, len);
     const qsizetype tailFrom = std::clamp<qsizetype>(qsizetype(first) - 1 + std::max(num, 0), headLen, len);
     QString name;
@@ -203,7 +217,7 @@ QString TRenameFile::RemoveStringExt(int first, int num, bool rename, bool& fail
 
 QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool& failed)
 {
-    const qsizetype len = BaseName.size();
+    const qsizetype len = BaseLength();
     if (qsizetype(pos) > len + 1)
         return FileName;
     const qsizetype at = pos <= 0 ? 0 : pos - 1;
@@ -238,9 +252,13 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
     const int n = FileList->Count();
     Items->Reserve(n);
     const TRenameFile* previous = nullptr;
+    QStringList& paths = FileList->List();
     for (int i = 0; i < n; ++i) {
         auto item = std::make_unique<TRenameFile>();
-        item->SetFullName(FileList->Strings(i), previous);
+        item->SetFullName(paths[i], previous);
+        // Each path is let go of once its entry holds the name: its memory
+        // serves the next entry instead of lying idle until the end.
+        paths[i] = QString();
         previous = item.get();
         Items->Add(item.get());
         item.release();

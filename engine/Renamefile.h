@@ -11,14 +11,22 @@
 // returns the new file name; with `rename` true it also renames the file
 // within its folder (never over another file) and reports a refusal through
 // `failed` and an empty NewFullName. With `rename` false nothing changes.
+//
+// A folder of a million files holds a million of these, so an entry keeps one
+// string of its own, the file name: the folder's path and common extensions
+// are shared between entries, and the full path and the base name are read
+// out of the other parts when asked for.
 class TRenameFile {
 public:
-    QString FullName;
     QString NewFullName;
     QString Dir;        // ends in "/"
-    QString BaseName;
     QString ExtName;    // "" or starts with "."
     QString FileName;
+
+    // The path exactly as it was loaded.
+    QString FullName() const;
+    // The file name without its extension.
+    QStringView BaseName() const { return QStringView(FileName).chopped(ExtName.size()); }
 
     void SetFullName(const QString& path);
     // As above; shares the folder and extension text with `previous` where equal.
@@ -44,9 +52,15 @@ public:
     QString FirstLetterCase(bool upper, bool rename, bool& failed);
 
 private:
+    qsizetype BaseLength() const { return FileName.size() - ExtName.size(); }
     // MakeName's second half: `name` is the new base name and extension.
     QString Finish(QString name, bool rename, bool& failed);
     QString CaseOf(bool baseName, bool upper, bool rename, bool& failed);
+
+    // How much of Dir starts the loaded path: Dir may carry one "/" more
+    // than the path had (the root, doubled separators), or be "./" for a
+    // bare name.
+    int FPathDirLength = 0;
 };
 
 // The files of one folder that match one mask, in the order the folder

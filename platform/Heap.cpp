@@ -15,4 +15,9 @@ void KeepFreedHeap()
     mallopt(M_MXFAST, 0);
 }
 
+void ReturnFreedHeap()
+{
+    malloc_trim(0);
+}
+
 } // namespace plat

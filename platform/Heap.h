@@ -8,4 +8,10 @@ namespace plat {
 // them in again doubled the cost of every reload. Call once at start-up.
 void KeepFreedHeap();
 
+// Hands the heap's free pages back to the system in one sweep. After a
+// reload has settled, the old listing's memory that the new one did not
+// reuse lies free between blocks in use; the next reload faults in only
+// what it needs of it again.
+void ReturnFreedHeap();
+
 } // namespace plat

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/DirSearch.h"
 #include "platform/FileRename.h"
+#include "platform/Heap.h"
 #include "services/QelAdImage.h"
 #include "services/QelCheckUpdate.h"
 #include "services/QelNet.h"
@@ -408,6 +409,9 @@ void TMainForm::btnRefreshClick(QObject* sender)
                              .arg(monitor.Total() - listed)
                          + (plan.isEmpty() ? QString() : QStringLiteral("；") + plan));
     }
+    // The old listing's memory that the new one did not take up goes back
+    // to the system: a folder of a million files leaves hundreds of MB.
+    plat::ReturnFreedHeap();
 }
 
 TRenamePlanner& TMainForm::Planner()

@@ -42,7 +42,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
         const TStep step = op.Step(i, true);
         if (step.Named && step.Name != item->FileName) {
             if (!step.Failed) {
-                journal.Add(item->FullName, item->NewFullName);
+                journal.Add(item->FullName(), item->NewFullName);
                 ++out.Done;
             } else {
                 // The plan has a row for every file here, and foresees every

@@ -75,7 +75,7 @@ TEST_P(TFs, CaseOnlyChangeOfEveryFileAndUndo)
     EXPECT_EQ(plan.Counts.Renamed, 30);
     for (int i = 0; i < set.GetCount(); ++i) {
         EXPECT_FALSE(failed[std::size_t(i)]) << i << " errno " << plat::LastRenameError();
-        journal.Add(set.GetItem(i)->FullName, set.GetItem(i)->NewFullName);
+        journal.Add(set.GetItem(i)->FullName(), set.GetItem(i)->NewFullName);
     }
     QStringList lowered;
     for (const QString& n : before)
@@ -109,7 +109,7 @@ TEST_P(TFs, NewNamesDifferingOnlyInCase)
     std::vector<bool> failed;
     const TRenamePlan plan = PlanThenApply(
         set, d,
-        [](TRenameFile& f, bool r, bool& x) { return f.NewBaseName(f.BaseName == u"a1" ? u"x"_s : u"X"_s, r, x); },
+        [](TRenameFile& f, bool r, bool& x) { return f.NewBaseName(f.BaseName() == u"a1" ? u"x"_s : u"X"_s, r, x); },
         &failed);
     const bool ci = set.Rules().CaseInsensitive;
     EXPECT_EQ(ci, GetParam() == TFsKind::Fat || GetParam() == TFsKind::ExFat);
@@ -184,7 +184,7 @@ TEST_P(TFs, LegacyEncodedName)
     set.LoadFiles(d, QStringLiteral("/*.*"));
     ASSERT_EQ(set.GetCount(), 1);
     failed = true;
-    set.GetItem(0)->NewBaseName(plat::LegacyFileName(set.GetItem(0)->BaseName), true, failed);
+    set.GetItem(0)->NewBaseName(plat::LegacyFileName(set.GetItem(0)->BaseName().toString()), true, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(NamesIn(d), QStringList{QStringLiteral("中文.txt")});
 }

@@ -25,7 +25,7 @@ struct Journal : testutil::TFolderTest {
             bool failed = false;
             f->NewBaseName(newBases.value(i), true, failed);
             if (!failed)
-                journal.Add(f->FullName, f->NewFullName);
+                journal.Add(f->FullName(), f->NewFullName);
         }
     }
 };

@@ -43,10 +43,10 @@ TEST(RenameFileSplit, Table)
     };
     for (const auto& c : cases) {
         const TRenameFile f = Entry(QString::fromUtf8(c.path));
-        EXPECT_EQ(f.FullName, QString::fromUtf8(c.path));
+        EXPECT_EQ(f.FullName(), QString::fromUtf8(c.path));
         EXPECT_TRUE(f.NewFullName.isEmpty());
         EXPECT_EQ(f.Dir, QString::fromUtf8(c.dir)) << c.path;
-        EXPECT_EQ(f.BaseName, QString::fromUtf8(c.base)) << c.path;
+        EXPECT_EQ(f.BaseName(), QString::fromUtf8(c.base)) << c.path;
         EXPECT_EQ(f.ExtName, QString::fromUtf8(c.ext)) << c.path;
         EXPECT_EQ(f.GetFileName(), QString::fromUtf8(c.name)) << c.path;
     }
@@ -112,9 +112,9 @@ TEST(RenameFilePreview, WorkedExamplesTouchNothing)
         bool failed = true;   // a preview must leave the caller's flag alone
         EXPECT_EQ(ex.op(f, false, failed), S(ex.expected)) << ex.file << " " << ex.what;
         EXPECT_TRUE(failed);
-        EXPECT_EQ(f.FullName, before.FullName);
+        EXPECT_EQ(f.FullName(), before.FullName());
         EXPECT_EQ(f.NewFullName, before.NewFullName);
-        EXPECT_EQ(f.BaseName, before.BaseName);
+        EXPECT_EQ(f.BaseName(), before.BaseName());
         EXPECT_EQ(f.ExtName, before.ExtName);
     }
 }
@@ -247,7 +247,7 @@ TEST_F(RenameOnDisk, FolderEndingInSeparatorStillRenames)
     set.LoadFiles(d + u'/', QStringLiteral("/*.*"));
     ASSERT_EQ(set.GetCount(), 1);
     TRenameFile* f = set.GetItem(0);
-    EXPECT_EQ(f->FullName, d + "//x.txt");
+    EXPECT_EQ(f->FullName(), d + "//x.txt");
     EXPECT_EQ(f->Dir, d + "///");
     bool failed = true;
     f->ExtNameUpper(true, failed);
