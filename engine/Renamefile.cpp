@@ -6,6 +6,7 @@
 #include "support/QelFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -248,7 +249,12 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
     // No folder lists nothing: the mask alone would search the root.
     if (dir.isEmpty())
         return;
-    qel::GetFileList(FileList, dir + mask, 128);
+    plat::TReadProgress reading;
+    if (progress)
+        reading = [&progress](qsizetype read, QStringView lastName) {
+            return progress(int(std::min<qsizetype>(read, INT_MAX)), 0, lastName.toString());
+        };
+    qel::GetFileList(FileList, dir + mask, 128, reading);
     const int n = FileList->Count();
     Items->Reserve(n);
     const TRenameFile* previous = nullptr;

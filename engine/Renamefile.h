@@ -73,7 +73,9 @@ public:
     TRenameFiles& operator=(const TRenameFiles&) = delete;
 
     // `mask` starts with "/" ("/*.*"): the search pattern is dir + mask.
-    // `progress` hears of every 256th entry made, and of the last; a stop
+    // `progress` hears first of the reading of the folder, every 1,024th
+    // name read, with a total of 0 (not known yet): a stop there lists
+    // nothing. Then of every 256th entry made, and of the last; a stop there
     // keeps the entries made so far.
     void LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress = {});
     TRenameFile* GetItem(int index) const { return Items->Get(index); }

@@ -280,7 +280,7 @@ void RadixSort(TSortItem* a, TSortItem* other, std::size_t n, int byte, bool sta
 
 } // namespace
 
-TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
+TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, const TReadProgress& progress)
 {
     TDirListing found;
     DIR* d = OpenFolder(dir);
@@ -302,11 +302,16 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize)
         found.Names.reserve(qsizetype(guess / 2));
         order.reserve(std::size_t(guess / 24));
     }
+    qsizetype read = 0;
     while (dirent* e = readdir(d)) {
         const qsizetype at = found.Names.size();
         AppendName(found.Names, e->d_name);
         const qsizetype n = found.Names.size() - at;
         const char16_t* name = reinterpret_cast<const char16_t*>(found.Names.constData()) + at;
+        if (progress && ++read % 1024 == 0 && !progress(read, QStringView(name, n))) {
+            closedir(d);
+            return TDirListing();
+        }
         if (!all) {
             key.resize(std::size_t(n));
             for (qsizetype i = 0; i < n; ++i)

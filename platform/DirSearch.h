@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 namespace plat {
@@ -41,7 +42,13 @@ struct TDirListing {
 // neither a regular file nor a folder (after following a symlink) is a system
 // entry. The result is in the order NTFS gives (see NtfsLess). An unreadable
 // or missing folder yields nothing.
-TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize = false);
+//
+// `progress`, when given, hears of every 1,024th entry read (how many so
+// far, and the last name); false stops the search, which then yields
+// nothing: a folder is in order only once all of it is read.
+using TReadProgress = std::function<bool(qsizetype read, QStringView lastName)>;
+TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize = false,
+                        const TReadProgress& progress = {});
 
 // Every name in the one folder `dir` but "." and "..", hidden ones and
 // subfolders included, in the order the file system gives them: cheaper than

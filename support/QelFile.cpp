@@ -44,11 +44,11 @@ plat::TTestSeam<TShellOpenHandler>& ShellOpenHandler()
 
 } // namespace
 
-void GetFileList(TStrings* list, const QString& pattern, int attr)
+void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress)
 {
     const TPatternParts parts = SplitPattern(pattern);
     const unsigned skipMask = (plat::faHidden | plat::faSysFile | plat::faDirectory) & ~unsigned(attr);
-    const plat::TDirListing found = plat::FindEntries(parts.Dir, parts.Mask);
+    const plat::TDirListing found = plat::FindEntries(parts.Dir, parts.Mask, false, progress);
     QStringList& out = list->List();
     out.reserve(out.size() + qsizetype(found.Count()));
     for (std::size_t i = 0; i < found.Count(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DirSearch.h"
 #include "platform/StringList.h"
 
 #include <QString>
@@ -14,7 +15,9 @@ namespace qel {
 // wildcard) finds in that one folder, in NTFS order. Entries that are hidden,
 // system entries or folders are skipped unless `attr` holds their bit
 // (2, 4, 16). Nothing is appended when the folder cannot be read.
-void GetFileList(TStrings* list, const QString& pattern, int attr);
+// `progress` hears of the reading of the folder (see plat::FindEntries);
+// when it stops the search nothing is appended either.
+void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress = {});
 
 // The running executable's folder, ending in "/".
 QString GetAppPath();

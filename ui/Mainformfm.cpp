@@ -402,7 +402,10 @@ void TMainForm::btnRefreshClick(QObject* sender)
     FIndexed = false;   // indexed when a plan first needs it
     pgcOpChange(sender);
     const int listed = FRenameFiles->GetCount();
-    if (monitor.Cancelled() && listed < monitor.Total()) {
+    if (monitor.Cancelled() && monitor.Total() == 0) {
+        // Stopped while the folder was read: a part of it would be in no order.
+        lblPlan->setText(QStringLiteral("已取消读取文件夹：未列出任何文件"));
+    } else if (monitor.Cancelled() && listed < monitor.Total()) {
         const QString plan = lblPlan->text();
         lblPlan->setText(QStringLiteral("已取消读取文件夹：只列出了 %1 个文件，其余 %2 个未列出")
                              .arg(listed)

@@ -184,4 +184,31 @@ TEST_F(PassProgressTest, ACancelledReloadListsWhatItReadAndSaysSo)
               QStringLiteral("已取消读取文件夹：只列出了 256 个文件，其余 344 个未列出；将重命名 0 个文件，256 个未改变，0 个冲突"));
 }
 
+// The folder itself may be slow to read (a network share, a slow card): the
+// window comes up while it is read, with no count known yet, and a stop
+// there lists nothing rather than a part of the folder in no order.
+TEST_F(PassProgressTest, ACancelWhileTheFolderIsReadListsNothing)
+{
+    QStringList files;
+    for (int i = 0; i < 1500; ++i)
+        files << QStringLiteral("f%1.txt").arg(i, 4, 10, QChar(u'0'));
+    const QString dir = Folder("slow", files);
+    Form->ProgressTiming = {0, 0};
+    TProgressWatch watch;
+    watch.OnShow = [](TRenameProgressForm* form) { form->btnCancel->click(); };
+    ClickFolder(dir);
+    ASSERT_EQ(watch.Seen.size(), 1u);
+    EXPECT_EQ(watch.Seen[0].Title, QStringLiteral("正在读取文件夹…"));
+    EXPECT_EQ(watch.Seen[0].Bar, QString());   // no total yet: a busy bar
+    EXPECT_TRUE(files.contains(watch.Seen[0].File)) << watch.Seen[0].File.toStdString();
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(Form->lblPlan->text(), QStringLiteral("已取消读取文件夹：未列出任何文件"));
+    EXPECT_FALSE(Form->btnApp->isEnabled());
+
+    // Read to its end, the same folder lists in full.
+    watch.OnShow = nullptr;
+    Click(Form->btnRefresh);
+    EXPECT_EQ(Rows(), files);
+}
+
 } // namespace
