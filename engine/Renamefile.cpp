@@ -107,14 +107,19 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
     // this name had such bytes; anywhere else it is half of one. The
     // platform refuses what the file system forbids.
     int err = EINVAL;
-    if (plat::IsValidFileName(name))
-        err = plat::HasBrokenCharacter(name, plat::HasByteEscapes(FileName)) ? EILSEQ
-                                                                             : plat::RenameNoReplace(FullName(), Dir + name);
+    QString target;
+    if (plat::IsValidFileName(name)) {
+        err = EILSEQ;
+        if (!plat::HasBrokenCharacter(name, plat::HasByteEscapes(FileName))) {
+            target = Joined(Dir, name);
+            err = plat::RenameNoReplace(FullName(), target);
+        }
+    }
     failed = err != 0;
     if (failed)
         NewFullName.clear();
     else
-        NewFullName = Dir + name;
+        NewFullName = std::move(target);
     return name;
 }
 

@@ -315,33 +315,40 @@ bool EncodeUtf8(QStringView name, QByteArray& out)
 {
     const char16_t* p = name.utf16();
     const qsizetype n = name.size();
+    // At most three bytes per code unit: written in place, then cut to size.
+    const qsizetype start = out.size();
+    out.resize(start + 3 * n);
+    char* const begin = out.data();
+    char* o = begin + start;
     for (qsizetype i = 0; i < n; ++i) {
         char32_t cp = p[i];
         if (cp < 0x80) {
-            out.append(char(cp));
+            *o++ = char(cp);
             continue;
         }
         if (QChar::isHighSurrogate(cp) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
             cp = QChar::surrogateToUcs4(p[i], p[i + 1]);
             ++i;
         } else if (IsEscapeUnit(char16_t(cp))) {
-            out.append(char(cp - kEscapeBase));
+            *o++ = char(cp - kEscapeBase);
             continue;
         } else if (QChar::isSurrogate(cp)) {
+            out.truncate(start);
             return false;
         }
         if (cp < 0x800) {
-            out.append(char(0xC0 | (cp >> 6)));
+            *o++ = char(0xC0 | (cp >> 6));
         } else if (cp < 0x10000) {
-            out.append(char(0xE0 | (cp >> 12)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+            *o++ = char(0xE0 | (cp >> 12));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
         } else {
-            out.append(char(0xF0 | (cp >> 18)));
-            out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+            *o++ = char(0xF0 | (cp >> 18));
+            *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
         }
-        out.append(char(0x80 | (cp & 0x3F)));
+        *o++ = char(0x80 | (cp & 0x3F));
     }
+    out.truncate(o - begin);
     return true;
 }
 
@@ -409,7 +416,6 @@ QString DecodeFileName(const char* bytes, qsizetype size)
 QByteArray EncodeFileName(QStringView name, bool* ok)
 {
     QByteArray out;
-    out.reserve(name.size() * 3);
     const QByteArray codeset = CurrentCodeset();
     const bool fine = IsUtf8(codeset) ? EncodeUtf8(name, out) : EncodeWith(codeset, name, out);
     if (ok)
