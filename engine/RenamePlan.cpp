@@ -208,7 +208,7 @@ void TRenamePlanner::Step()
         key = FNewFolded[i];
     }
     const int self = FRowIds[i];
-    if (plat::CheckFileName(to, FRules, FFolderNames[self]) != plat::TNameRefusal::None) {
+    if (plat::CheckFileName(to, FRules, FFolderNames.at(self)) != plat::TNameRefusal::None) {
         row.Outcome = TPlanOutcome::InvalidName;
         ++FPass.Counts.Refused;
         return;
@@ -216,7 +216,7 @@ void TRenamePlanner::Step()
     const std::uint64_t h = HashName(key);
     // The row's own name is compared only when the hashes agree: most old
     // names are never touched again.
-    if (h == FHashes[std::size_t(self)] && to == FFolderNames[self]) {
+    if (h == FHashes[std::size_t(self)] && to == FFolderNames.at(self)) {
         row.Outcome = TPlanOutcome::Unchanged;
         ++FPass.Counts.Unchanged;
         return;
