@@ -37,55 +37,75 @@ bool SameInode(const QByteArray& a, const QByteArray& b)
            && sa.st_ino == sb.st_ino;
 }
 
-QString FolderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
+// Whether a folder's file system is known to make no hard links, so that
+// where it does not know the no-replace flag either a rename goes straight
+// to a look-up and a plain rename. Learned by the first rename that finds
+// out, and kept with the folder's rules.
+struct TRenameWay {
+    bool NoLinks = false;
+};
 
-int NoReplaceStep(const QByteArray& from, const QByteArray& to);
+int NoReplaceStep(const QByteArray& from, const QByteArray& to, TRenameWay& way);
 
 // A change of case alone, in two steps through a fresh hidden name: a
 // rename onto the other spelling would ask the file system to replace the
 // file by itself, which some (FAT over FUSE) never finish. Should the new
 // spelling still be taken once the file is out of the way, it belongs to
 // another file and the file goes back.
-int CaseOnlyRename(const QByteArray& from, const QByteArray& to)
+int CaseOnlyRename(const QByteArray& from, const QByteArray& to, TRenameWay& way)
 {
     const TSplit t = Split(to);
     QByteArray temp;
     int err = EEXIST;
     for (int attempt = 0; attempt < 8 && err == EEXIST; ++attempt) {
         temp = t.Dir + "/.rlv" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        err = NoReplaceStep(from, temp);
+        err = NoReplaceStep(from, temp, way);
     }
     if (err != 0)
         return err;
-    err = NoReplaceStep(temp, to);
-    if (err != 0 && NoReplaceStep(temp, from) != 0)
+    err = NoReplaceStep(temp, to, way);
+    if (err != 0 && NoReplaceStep(temp, from, way) != 0)
         ::rename(temp.constData(), from.constData());   // the temporary name is ours alone
     return err;
+}
+
+QStringView NameOf(const QString& path)
+{
+    return QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+}
+
+QStringView FolderPartOf(const QString& path)
+{
+    return QStringView(path).left(path.lastIndexOf(u'/') + 1);
+}
+
+// Old and new name differ in letter case alone, in one folder.
+bool IsCaseOnlyChange(const QString& from, const QString& to)
+{
+    const QStringView fromName = NameOf(from), toName = NameOf(to);
+    return fromName != toName && fromName.size() == toName.size()
+           && fromName.compare(toName, Qt::CaseInsensitive) == 0 && FolderPartOf(from) == FolderPartOf(to);
 }
 
 // The target name exists. It may still be the very same entry: the unchanged
 // name, or another spelling of it in a case-insensitive folder. The folder's
 // case rule was learned from its names when it was listed: asking for inode
 // numbers would not do, FUSE file systems may give one per spelling.
-int ResolveTaken(const QString& from, const QString& to, const QByteArray& f, const QByteArray& t)
+int ResolveTaken(const QString& from, const QString& to, const QByteArray& f, const QByteArray& t,
+                 const TFolderRules& rules, TRenameWay& way)
 {
     const TSplit fs = Split(f), ts = Split(t);
     if (fs.Name == ts.Name)
         return fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir) ? 0 : EEXIST;   // rename(2) leaves it alone
-    const QStringView fromName = QStringView(from).mid(from.lastIndexOf(u'/') + 1);
-    const QStringView toName = QStringView(to).mid(to.lastIndexOf(u'/') + 1);
+    const QStringView fromName = NameOf(from), toName = NameOf(to);
     if (fromName.size() != toName.size() || fromName.compare(toName, Qt::CaseInsensitive) != 0
         || !(fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir)))
         return EEXIST;
     // In a case-insensitive folder at most one entry answers to both
     // spellings: the file itself.
-    if (!FolderRules(FolderOf(from)).CaseInsensitive)
+    if (!rules.CaseInsensitive)
         return EEXIST;
-    return CaseOnlyRename(f, t);
+    return CaseOnlyRename(f, t, way);
 }
 
 int LinkThenUnlink(const QByteArray& from, const QByteArray& to)
@@ -155,25 +175,39 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
     if (!fromOk || !toOk)
         return EILSEQ;
 
-    const int err = NoReplaceStep(f, t);
-    if (err == EEXIST)
-        return ResolveTaken(from, to, f, t);
+    TRenameWay way{rules.NoHardLinks};
+    int err;
+    if (rules.CaseInsensitive && IsCaseOnlyChange(from, to)) {
+        // The other spelling is the file itself: straight to the two steps.
+        err = CaseOnlyRename(f, t, way);
+    } else {
+        err = NoReplaceStep(f, t, way);
+        if (err == EEXIST)
+            err = ResolveTaken(from, to, f, t, rules, way);
+    }
+    if (way.NoLinks && !rules.NoHardLinks)
+        RememberNoHardLinks(QStringView(to).left(slash + 1));
     return err;
 }
 
-int NoReplaceStep(const QByteArray& f, const QByteArray& t)
+int NoReplaceStep(const QByteArray& f, const QByteArray& t, TRenameWay& way)
 {
     if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     int err = errno;
-    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-        // The file system does not know the flag: a hard link cannot replace
-        // anything either.
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        return err;
+    // The file system does not know the flag. (The kernel still looked the
+    // new name up afresh and found it free: a look-up of our own alone could
+    // meet a name the file system's cache still holds for another spelling.)
+    // A hard link cannot replace anything either.
+    if (!way.NoLinks) {
         err = LinkThenUnlink(f, t);
-        if (err == EPERM || err == ENOSYS || err == ENOTSUP || err == EMLINK)
-            err = CheckThenRename(f, t);
+        if (err != EPERM && err != ENOSYS && err != ENOTSUP && err != EMLINK)
+            return err;
+        way.NoLinks = err != EMLINK;   // too many links is about this file only
     }
-    return err;
+    return CheckThenRename(f, t);
 }
 
 } // namespace

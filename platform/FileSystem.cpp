@@ -338,4 +338,12 @@ TFolderRules FolderRules(QStringView dir)
     return LearnFolderRules(folder, ListNames(folder));
 }
 
+void RememberNoHardLinks(QStringView dir)
+{
+    std::lock_guard<std::mutex> lock(RulesLock());
+    const auto it = RememberedRules().find(FolderKey(dir));
+    if (it != RememberedRules().end())
+        it->second.NoHardLinks = true;
+}
+
 } // namespace plat

@@ -54,6 +54,10 @@ int NameLength(QStringView name, const TFileSystemRules& rules);
 struct TFolderRules {
     TFileSystemRules FileSystem;
     bool CaseInsensitive = false;
+    // The file system makes no hard links (FAT and exFAT over FUSE), which
+    // a rename there need not try where the no-replace flag is unknown too.
+    // Found out by the first rename that tries.
+    bool NoHardLinks = false;
 };
 
 // Learns the rules of `dir` from its names (`folderNames`: some or all of
@@ -64,6 +68,10 @@ TFolderRules LearnFolderRules(const QString& dir, const QStringList& folderNames
 // The rules remembered for `dir`; learned from the whole folder (and then
 // remembered) when there are none yet.
 TFolderRules FolderRules(QStringView dir);
+
+// Notes in the rules remembered for `dir` that its file system makes no hard
+// links (TFolderRules::NoHardLinks), until the folder is learned again.
+void RememberNoHardLinks(QStringView dir);
 
 // Whether names in `dir` are compared without regard to case, decided by
 // names: a name's other-case spelling resolves to a file like it, and no
