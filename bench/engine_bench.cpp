@@ -126,7 +126,7 @@ void Run(int count)
             renameat2(AT_FDCWD, a[i].constData(), AT_FDCWD, b[i].constData(), RENAME_NOREPLACE);
     };
     double renameMs = 1e300, applyMs = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         renameMs = std::min(renameMs, bench::BestMs(1, [&] { renameAll(from, to); }));
         renameAll(to, from);
         set->LoadFiles(dir, QStringLiteral("/*.*"));
