@@ -83,6 +83,22 @@ public:
         ASSERT_TRUE(seen.Seen);
     }
 
+    // f0000.txt, f0001.txt, ...: `n` names in the order the list shows them.
+    static QStringList Numbered(int n)
+    {
+        QStringList files;
+        for (int i = 0; i < n; ++i)
+            files << QStringLiteral("f%1.txt").arg(i, 4, 10, QChar(u'0'));
+        return files;
+    }
+
+    // Every pass shows its window at once, and the window is cancelled as it shows.
+    void CancelAtOnce(TProgressWatch& watch)
+    {
+        Form->ProgressTiming = {0, 0};
+        watch.OnShow = [](TRenameProgressForm* form) { form->btnCancel->click(); };
+    }
+
     uitest::TBoxSeen Undo()
     {
         uitest::TBoxSeen seen;
@@ -171,13 +187,10 @@ TEST_F(PassProgressTest, AShortPassShowsNoProgressWindow)
 
 TEST_F(PassProgressTest, ACancelledReloadListsWhatItReadAndSaysSo)
 {
-    QStringList files;
-    for (int i = 0; i < 600; ++i)
-        files << QStringLiteral("f%1.txt").arg(i, 3, 10, QChar(u'0'));
+    const QStringList files = Numbered(600);
     const QString dir = Folder("many", files);
-    Form->ProgressTiming = {0, 0};
     TProgressWatch watch;
-    watch.OnShow = [](TRenameProgressForm* form) { form->btnCancel->click(); };
+    CancelAtOnce(watch);
     ClickFolder(dir);
     EXPECT_EQ(Rows(), files.mid(0, 256));
     EXPECT_EQ(Form->lblPlan->text(),
@@ -189,13 +202,10 @@ TEST_F(PassProgressTest, ACancelledReloadListsWhatItReadAndSaysSo)
 // there lists nothing rather than a part of the folder in no order.
 TEST_F(PassProgressTest, ACancelWhileTheFolderIsReadListsNothing)
 {
-    QStringList files;
-    for (int i = 0; i < 1500; ++i)
-        files << QStringLiteral("f%1.txt").arg(i, 4, 10, QChar(u'0'));
+    const QStringList files = Numbered(1500);
     const QString dir = Folder("slow", files);
-    Form->ProgressTiming = {0, 0};
     TProgressWatch watch;
-    watch.OnShow = [](TRenameProgressForm* form) { form->btnCancel->click(); };
+    CancelAtOnce(watch);
     ClickFolder(dir);
     ASSERT_EQ(watch.Seen.size(), 1u);
     EXPECT_EQ(watch.Seen[0].Title, QStringLiteral("正在读取文件夹…"));
