@@ -88,7 +88,7 @@ void Run(int count)
     // The plan of a numbering preview: every row renamed, each new name looked
     // up against the folder as the steps before it left it.
     {
-        QStringList oldNames, newNames, folder;
+        QStringList oldNames, newNames;
         double previewMs = bench::BestMs(5, [&] {
             oldNames.clear();
             newNames.clear();
@@ -102,11 +102,8 @@ void Run(int count)
         bench::Report("preview numbering " + tag + " (baseline)", previewMs);
         TRenamePlanner planner;
         // As the window does once per load: the folder's names beyond the
-        // rows' read again, and indexed with the rows'.
-        const double indexMs = bench::BestMs(5, [&] {
-            folder = plat::OtherNames(dir, oldNames);
-            planner.SetFolder(folder, oldNames, false);
-        });
+        // rows', kept by the load, indexed with the rows'.
+        const double indexMs = bench::BestMs(5, [&] { planner.SetFolder(set->OtherNames(), oldNames, false); });
         bench::Report("plan folder index " + tag + " (once per load, vs LoadFiles)", indexMs, loadMs);
         const double planMs = bench::BestMs(5, [&] { planner.Plan(newNames); });
         bench::Report("plan numbering " + tag + " (vs preview)", planMs, previewMs);

@@ -83,9 +83,14 @@ public:
     // What the listed folder's file system takes, and its case rule, as
     // learned by the last load.
     const plat::TFolderRules& Rules() const { return FRules; }
+    // The folder's entries the last load did not list, as it found them:
+    // hidden ones, subfolders and what the mask leaves out. Any of them may
+    // stand in a rename's way.
+    const QStringList& OtherNames() const { return FOtherNames; }
 
 private:
     plat::TFolderRules FRules;
+    QStringList FOtherNames;
     qel::TItems<TRenameFile>* Items;
     TStringList* FileList;
 };

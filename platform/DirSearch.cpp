@@ -96,6 +96,11 @@ unsigned AttrOf(int dirFd, const char* name, unsigned char type, bool wantSize, 
     return attr;
 }
 
+bool IsDotEntry(QStringView name)
+{
+    return name == u"." || name == u"..";
+}
+
 // "" is the working folder.
 DIR* OpenFolder(const QString& dir)
 {
@@ -130,25 +135,6 @@ QStringList ListNames(const QString& dir)
     }
     closedir(d);
     return names;
-}
-
-QStringList OtherNames(const QString& dir, const QStringList& known)
-{
-    const TDirListing found = FindEntries(dir, QStringLiteral("*"));
-    QStringList others;
-    qsizetype k = 0;
-    for (std::size_t i = 0; i < found.Count(); ++i) {
-        const QStringView name = found.Name(i);
-        if (name == u"." || name == u"..")
-            continue;
-        while (k < known.size() && NtfsLess(known[k], name))
-            ++k;
-        if (k < known.size() && known[k] == name)
-            ++k;
-        else
-            others.append(name.toString());
-    }
-    return others;
 }
 
 bool WildcardMatch(QStringView mask, QStringView name)
@@ -280,7 +266,8 @@ void RadixSort(TSortItem* a, TSortItem* other, std::size_t n, int byte, bool sta
 
 } // namespace
 
-TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, const TReadProgress& progress)
+TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, const TReadProgress& progress,
+                        QStringList* unmatched)
 {
     TDirListing found;
     DIR* d = OpenFolder(dir);
@@ -317,6 +304,8 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, 
             for (qsizetype i = 0; i < n; ++i)
                 key[std::size_t(i)] = Up(name[i]);
             if (!MatchKey(upperMask, QStringView(key.data(), n))) {
+                if (unmatched && !IsDotEntry(QStringView(name, n)))
+                    unmatched->append(QStringView(name, n).toString());
                 found.Names.truncate(at);
                 continue;
             }

@@ -46,21 +46,16 @@ struct TDirListing {
 // `progress`, when given, hears of every 1,024th entry read (how many so
 // far, and the last name); false stops the search, which then yields
 // nothing: a folder is in order only once all of it is read.
+// `unmatched`, when given, gets the names the mask leaves out ("." and ".."
+// excepted), in the order the file system gives them.
 using TReadProgress = std::function<bool(qsizetype read, QStringView lastName)>;
 TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize = false,
-                        const TReadProgress& progress = {});
+                        const TReadProgress& progress = {}, QStringList* unmatched = nullptr);
 
 // Every name in the one folder `dir` but "." and "..", hidden ones and
 // subfolders included, in the order the file system gives them: cheaper than
 // FindEntries where only the names matter. An unreadable folder yields none.
 QStringList ListNames(const QString& dir);
-
-// The names in the one folder `dir` that are not among `known` ("." and
-// ".." left out): what the folder holds beyond names already at hand, such
-// as a listing's. `known` in NTFS order (as FindEntries gives them) is
-// walked alongside the folder's own listing; names it holds out of that
-// order may come back too.
-QStringList OtherNames(const QString& dir, const QStringList& known);
 
 // "*" any run, "?" one character, letters without regard to case; "*.*"
 // matches every name and a trailing ".*" may match nothing, as on Windows.

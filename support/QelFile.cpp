@@ -44,17 +44,21 @@ plat::TTestSeam<TShellOpenHandler>& ShellOpenHandler()
 
 } // namespace
 
-void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress)
+void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress,
+                 QStringList* others)
 {
     const TPatternParts parts = SplitPattern(pattern);
     const unsigned skipMask = (plat::faHidden | plat::faSysFile | plat::faDirectory) & ~unsigned(attr);
-    const plat::TDirListing found = plat::FindEntries(parts.Dir, parts.Mask, false, progress);
+    const plat::TDirListing found = plat::FindEntries(parts.Dir, parts.Mask, false, progress, others);
     QStringList& out = list->List();
     out.reserve(out.size() + qsizetype(found.Count()));
     for (std::size_t i = 0; i < found.Count(); ++i) {
-        if (found.Items[i].Attr & skipMask)
-            continue;
         const QStringView name = found.Name(i);
+        if (found.Items[i].Attr & skipMask) {
+            if (others && name != u"." && name != u"..")
+                others->append(name.toString());
+            continue;
+        }
         QString path(parts.Dir.size() + name.size(), Qt::Uninitialized);
         QChar* to = path.data();
         std::copy_n(parts.Dir.constData(), parts.Dir.size(), to);

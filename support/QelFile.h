@@ -16,8 +16,11 @@ namespace qel {
 // system entries or folders are skipped unless `attr` holds their bit
 // (2, 4, 16). Nothing is appended when the folder cannot be read.
 // `progress` hears of the reading of the folder (see plat::FindEntries);
-// when it stops the search nothing is appended either.
-void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress = {});
+// when it stops the search nothing is appended either. `others`, when
+// given, gets the names of the folder's other entries, those the pattern or
+// `attr` leave out ("." and ".." excepted).
+void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress = {},
+                 QStringList* others = nullptr);
 
 // The running executable's folder, ending in "/".
 QString GetAppPath();

@@ -433,11 +433,9 @@ void TMainForm::IndexFolder()
         return;
     }
     // Every entry may stand in a rename's way: hidden files, subfolders and
-    // the files the filter leaves out too. The rows' own names are at hand:
-    // only the rest is read again.
-    const QString dir = FRenameFiles->GetItem(0)->Dir;
-    const QStringList& rows = FFileList->FileNames();
-    FPlanner.SetFolder(plat::OtherNames(dir, rows), rows, FRenameFiles->Rules().CaseInsensitive,
+    // the files the filter leaves out too. The load kept their names beside
+    // the rows': the folder is not read again.
+    FPlanner.SetFolder(FRenameFiles->OtherNames(), FFileList->FileNames(), FRenameFiles->Rules().CaseInsensitive,
                        FRenameFiles->Rules().FileSystem);
 }
 

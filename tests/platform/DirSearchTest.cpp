@@ -83,34 +83,6 @@ TEST(FindEntries, LargeFolderInNtfsOrder)
     EXPECT_EQ(got, expected);
 }
 
-// What a folder holds beyond a listing's names: exactly the rest, whatever
-// its kind, spelling or place in the order.
-TEST(OtherNames, TheFolderBeyondAListing)
-{
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString d = tmp.path();
-    for (const QString& name : {u"a.txt"_qs, u"A.TXT"_qs, u"b.txt"_qs, u"É.txt"_qs, u"é.txt"_qs, u"照片.txt"_qs,
-                                u"a.jpg"_qs, u"B.JPG"_qs, u".hidden.txt"_qs, u"z.txt.bak"_qs})
-        testutil::MakeFile(d, name);
-    QDir(d).mkdir(u"sub.txt"_qs);
-    const plat::TDirListing txt = plat::FindEntries(d, u"*.txt"_qs);
-    QStringList known;
-    for (std::size_t i = 0; i < txt.Count(); ++i)
-        if (txt.Items[i].Attr == plat::faNormal)
-            known << txt.Name(i).toString();
-    ASSERT_EQ(known.size(), 6);
-    QStringList others = plat::OtherNames(d, known);
-    others.sort();
-    EXPECT_EQ(others, (QStringList{u".hidden.txt"_qs, u"B.JPG"_qs, u"a.jpg"_qs, u"sub.txt"_qs, u"z.txt.bak"_qs}));
-    // Names at hand that the folder does not hold change nothing.
-    known.prepend(u"0.txt"_qs);
-    known << u"zz.txt"_qs;
-    QStringList again = plat::OtherNames(d, known);
-    again.sort();
-    EXPECT_EQ(again, others);
-}
-
 TEST(FindEntries, AttributesAndOrder)
 {
     QTemporaryDir tmp;

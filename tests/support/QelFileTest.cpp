@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using testutil::MakeFile;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -59,6 +60,31 @@ TEST_F(QelFile, GetFileListAttributeBitsLetEntriesIn)
     TStringList none;
     qel::GetFileList(&none, d + "/missing/*.*", 128);
     EXPECT_EQ(none.Count(), 0);
+}
+
+// The names a listing leaves out are exactly the rest of the folder,
+// whatever their kind, spelling or place in the order.
+TEST_F(QelFile, GetFileListTellsTheFolderBeyondTheList)
+{
+    for (const QString& name : {u"a.txt"_s, u"A.TXT"_s, u"b.txt"_s, u"É.txt"_s, u"é.txt"_s, u"照片.txt"_s,
+                                u"a.jpg"_s, u"B.JPG"_s, u".hidden.txt"_s, u"z.txt.bak"_s})
+        MakeFile(d, name);
+    QDir(d).mkdir(u"sub.txt"_s);
+    TStringList list;
+    QStringList others{u"kept"_s};
+    qel::GetFileList(&list, d + "/*.txt", 128, {}, &others);
+    EXPECT_EQ(list.Count(), 6);
+    others.sort();
+    EXPECT_EQ(others, (QStringList{u".hidden.txt"_s, u"B.JPG"_s, u"a.jpg"_s, u"kept"_s, u"sub.txt"_s, u"z.txt.bak"_s}));
+
+    // A search stopped while the folder is read lists nothing and tells nothing.
+    TStringList stopped;
+    QStringList none;
+    for (int i = 0; i < 1100; ++i)
+        MakeFile(d, QStringLiteral("n%1.txt").arg(i));
+    qel::GetFileList(&stopped, d + "/*.*", 128, [](qsizetype, QStringView) { return false; }, &none);
+    EXPECT_EQ(stopped.Count(), 0);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 TEST_F(QelFile, GetFileSize)
