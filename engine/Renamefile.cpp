@@ -11,30 +11,66 @@
 
 namespace {
 
-// Maps the characters [from, to) of `s` in place, each on its own. A
-// character outside the BMP is mapped as one code point only when its image is
-// outside the BMP too, so the length holds.
+// The case image of the character at `i` of [i, to): written to `out`, one
+// or two code units (as many as it had). A character outside the BMP is
+// mapped as one code point only when its image is outside the BMP too, so
+// the length holds.
+inline char16_t AsciiCaseImage(char16_t c, bool upper)
+{
+    return upper && c >= 'a' && c <= 'z' ? char16_t(c - 32) : !upper && c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+}
+
+int CaseImage(const char16_t* d, qsizetype i, qsizetype to, bool upper, char16_t out[2])
+{
+    const char16_t c = d[i];
+    if (c < 0x80) {
+        out[0] = AsciiCaseImage(c, upper);
+        return 1;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < to && QChar::isLowSurrogate(d[i + 1])) {
+        const char32_t cp = QChar::surrogateToUcs4(c, d[i + 1]);
+        const char32_t mapped = upper ? QChar::toUpper(cp) : QChar::toLower(cp);
+        const bool fits = QChar::requiresSurrogates(mapped);
+        out[0] = fits ? QChar::highSurrogate(mapped) : c;
+        out[1] = fits ? QChar::lowSurrogate(mapped) : d[i + 1];
+        return 2;
+    }
+    out[0] = QChar::isSurrogate(c) ? c : char16_t(upper ? QChar::toUpper(c) : QChar::toLower(c));
+    return 1;
+}
+
+// Maps the characters [from, to) of `s` in place, each on its own. Up to the
+// first character that changes the text is only read: a name already in that
+// case stays shared with the entry instead of being copied.
 void MapCaseIn(QString& s, qsizetype from, qsizetype to, bool upper)
 {
-    char16_t* d = reinterpret_cast<char16_t*>(s.data());
-    for (qsizetype i = from; i < to; ++i) {
-        const char16_t c = d[i];
-        if (c < 0x80) {
-            if (upper && c >= 'a' && c <= 'z')
-                d[i] = c - 32;
-            else if (!upper && c >= 'A' && c <= 'Z')
-                d[i] = c + 32;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < to && QChar::isLowSurrogate(d[i + 1])) {
-            const char32_t cp = QChar::surrogateToUcs4(c, d[i + 1]);
-            const char32_t mapped = upper ? QChar::toUpper(cp) : QChar::toLower(cp);
-            if (QChar::requiresSurrogates(mapped)) {
-                d[i] = QChar::highSurrogate(mapped);
-                d[i + 1] = QChar::lowSurrogate(mapped);
-            }
-            ++i;
-        } else if (!QChar::isSurrogate(c)) {
-            d[i] = upper ? QChar::toUpper(c) : QChar::toLower(c);
+    const char16_t* read = reinterpret_cast<const char16_t*>(s.constData());
+    char16_t image[2];
+    qsizetype i = from;
+    for (int n = 1; i < to; i += n) {
+        if (read[i] < 0x80) {
+            n = 1;
+            if (AsciiCaseImage(read[i], upper) != read[i])
+                break;
+            continue;
         }
+        n = CaseImage(read, i, to, upper, image);
+        if (image[0] != read[i] || (n == 2 && image[1] != read[i + 1]))
+            break;
+    }
+    if (i >= to)
+        return;
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    for (int n = 1; i < to; i += n) {
+        if (d[i] < 0x80) {
+            n = 1;
+            d[i] = AsciiCaseImage(d[i], upper);
+            continue;
+        }
+        n = CaseImage(d, i, to, upper, image);
+        d[i] = image[0];
+        if (n == 2)
+            d[i + 1] = image[1];
     }
 }
 

@@ -100,6 +100,8 @@ const TExample kExamples[] = {
     {"photo.jpg", "InsertString X at 0", [](TRenameFile& f, bool r, bool& x) { return f.InsertString(S("X"), 0, r, x); }, "Xphoto.jpg"},
     {"photo.jpg", "InsertString X at -5", [](TRenameFile& f, bool r, bool& x) { return f.InsertString(S("X"), -5, r, x); }, "Xphoto.jpg"},
     {"photo.jpg", "InsertString empty", [](TRenameFile& f, bool r, bool& x) { return f.InsertString(S(""), 3, r, x); }, "photo.jpg"},
+    {"ABc照片.JPG", "BaseNameUpper after an unchanged start", [](TRenameFile& f, bool r, bool& x) { return f.BaseNameUpper(r, x); }, "ABC照片.JPG"},
+    {"ABC.jpg", "ExtNameLower of a lower extension", [](TRenameFile& f, bool r, bool& x) { return f.ExtNameLower(r, x); }, "ABC.jpg"},
     {"straße.txt", "BaseNameUpper keeps length", [](TRenameFile& f, bool r, bool& x) { return f.BaseNameUpper(r, x); }, "STRAßE.txt"},
     {"\xF0\x90\x90\xA8x.txt", "BaseNameUpper outside the BMP", [](TRenameFile& f, bool r, bool& x) { return f.BaseNameUpper(r, x); }, "\xF0\x90\x90\x80X.txt"},
 };
