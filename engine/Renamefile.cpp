@@ -228,7 +228,9 @@ QString TRenameFile::ReplaceString(const QString& find, const QString& replace, 
     if (at < 0)
         return Finish(FileName, rename, failed);
     QString name;
-    name.reserve(FileName.size() + 4 * (replace.size() + 1));
+    // Room for one replacement, the usual case: the preview keeps the string
+    // as it is, so it is sized to the name; more occurrences grow it.
+    name.reserve(FileName.size() + std::max<qsizetype>(0, replace.size() - find.size()));
     qsizetype from = 0;
     while (at >= 0) {
         name.append(base.mid(from, at - from)).append(replace);

@@ -4,6 +4,8 @@
 
 #include <QSysInfo>
 
+#include <atomic>
+
 #include <cerrno>
 #include <iconv.h>
 #include <langinfo.h>
@@ -147,11 +149,16 @@ plat::TTestSeam<QByteArray>& CodesetOverride()
     return seam;
 }
 
+// Set while a codeset stands in for the locale's: without one, file names
+// need not take the seam's lock (a rename encodes two paths).
+std::atomic<bool> gCodesetOverridden{false};
+
 QByteArray CurrentCodeset()
 {
     const QByteArray codeset = CodesetOverride().Get();
     return codeset.isEmpty() ? AnsiCodeset() : codeset;
 }
+
 
 } // namespace
 
@@ -180,7 +187,9 @@ QByteArray LocaleCodeset(const QByteArray& localeName)
 
 QByteArray SetAnsiCodeset(const QByteArray& codeset)
 {
-    return CodesetOverride().Swap(codeset);
+    QByteArray before = CodesetOverride().Swap(codeset);
+    gCodesetOverridden.store(!codeset.isEmpty(), std::memory_order_release);
+    return before;
 }
 
 QByteArray ToAnsi(const QString& text)
@@ -222,6 +231,15 @@ namespace {
 bool IsUtf8(const QByteArray& codeset)
 {
     return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
+}
+
+// Whether file names are UTF-8 now, the usual case, asked without a lock.
+bool FileNamesInUtf8()
+{
+    if (gCodesetOverridden.load(std::memory_order_acquire))
+        return IsUtf8(CurrentCodeset());
+    static const bool utf8 = IsUtf8(AnsiCodeset());
+    return utf8;
 }
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -405,19 +423,17 @@ QString DecodeFileName(const char* bytes, qsizetype size)
 {
     QString out;
     out.reserve(size);
-    const QByteArray codeset = CurrentCodeset();
-    if (IsUtf8(codeset))
+    if (FileNamesInUtf8())
         DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), size, out);
     else
-        DecodeWith(codeset, bytes, size, out);
+        DecodeWith(CurrentCodeset(), bytes, size, out);
     return out;
 }
 
 QByteArray EncodeFileName(QStringView name, bool* ok)
 {
     QByteArray out;
-    const QByteArray codeset = CurrentCodeset();
-    const bool fine = IsUtf8(codeset) ? EncodeUtf8(name, out) : EncodeWith(codeset, name, out);
+    const bool fine = FileNamesInUtf8() ? EncodeUtf8(name, out) : EncodeWith(CurrentCodeset(), name, out);
     if (ok)
         *ok = fine;
     return fine ? out : QByteArray();
