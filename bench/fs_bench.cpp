@@ -1,11 +1,12 @@
 // A case-only pass (the extension lowered) over a FAT memory card image
-// mounted through FUSE, at `small` and at four times as many files: the time
+// mounted through FUSE, at 500 and at four times as many files: the time
 // ratio of the two shows whether the pass grows with the number of files (4)
 // or faster. fusefat itself looks names up by reading the folder, so its own
-// calls grow with the folder too; making 2,000 files through it alone takes
-// minutes, which is why the default sizes are 125 and 500
-// (RALVINOR_FAT_BENCH_FILES=500 gives 500 and 2,000).
-// Needs root and fusefat (make deps); says so and stops otherwise.
+// calls grow with the folder too: bare renames of the same files at both
+// sizes tell its share from the engine's. The files are put on the image
+// with mtools before it is mounted (through fusefat, making 2,000 files
+// alone takes most of an hour). RALVINOR_FAT_BENCH_FILES=N times N and 4N.
+// Needs root, fusefat and mtools (make deps); says so and stops otherwise.
 #include "BenchUtil.h"
 
 #include "engine/Renamefile.h"
@@ -40,13 +41,16 @@ TPass CaseOnlyPass(int files)
     const QString mnt = base + QStringLiteral("/mnt");
     QDir().mkpath(mnt);
     TPass pass;
+    const QString src = base + QStringLiteral("/files");
+    QDir().mkpath(src);
+    for (int i = 1; i <= files; ++i) {
+        QFile f(src + QStringLiteral("/IMG_%1.JPG").arg(i));
+        f.open(QIODevice::WriteOnly);
+    }
     // FAT32 rather than FAT16: the root folder of FAT16 holds 512 entries.
     if (Sh(QStringLiteral("truncate -s 256M %1/image && mkfs.vfat -F 32 %1/image").arg(base))
+        && Sh(QStringLiteral("mcopy -i %1/image %1/files/* ::/").arg(base))
         && Sh(QStringLiteral("fusefat -o rw+ %1/image %2").arg(base, mnt))) {
-        for (int i = 1; i <= files; ++i) {
-            QFile f(mnt + QStringLiteral("/IMG_%1.JPG").arg(i));
-            f.open(QIODevice::WriteOnly);
-        }
         TRenameFiles set;
         set.LoadFiles(mnt, QStringLiteral("/*.*"));
         pass.EngineMs = bench::BestMs(1, [&] {
@@ -78,12 +82,13 @@ int main()
         std::printf("FAT case-only pass: skipped, mounting needs root\n");
         return 0;
     }
-    const int files = std::max(16, qEnvironmentVariableIntValue("RALVINOR_FAT_BENCH_FILES"));
-    const int small = qEnvironmentVariableIsSet("RALVINOR_FAT_BENCH_FILES") ? files : 125;
+    const int small = qEnvironmentVariableIsSet("RALVINOR_FAT_BENCH_FILES")
+                          ? std::max(16, qEnvironmentVariableIntValue("RALVINOR_FAT_BENCH_FILES"))
+                          : 500;
     const TPass a = CaseOnlyPass(small);
     const TPass b = a.EngineMs < 0 ? TPass() : CaseOnlyPass(4 * small);
     if (a.EngineMs < 0 || b.EngineMs < 0) {
-        std::printf("FAT case-only pass: skipped, no FAT mount (fusefat, dosfstools: make deps)\n");
+        std::printf("FAT case-only pass: skipped, no FAT mount (fusefat, dosfstools, mtools: make deps)\n");
         return 0;
     }
     const std::string n1 = std::to_string(small), n4 = std::to_string(4 * small);

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libcpp-httplib-dev
   xvfb xauth x11-utils fonts-wqy-microhei dbus-daemon
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
-  fusefat exfat-fuse ntfs-3g dosfstools exfatprogs xfsprogs btrfs-progs
+  fusefat exfat-fuse ntfs-3g dosfstools exfatprogs xfsprogs btrfs-progs mtools
 )
 missing=()
 for p in "${packages[@]}"; do
