@@ -168,8 +168,11 @@ QString TRenameFile::FirstLetterCase(bool upper, bool rename, bool& failed)
     QString name = FileName;
     const qsizetype baseLength = BaseLength();
     for (qsizetype i = 0; i < baseLength; ++i) {
-        if (IsAsciiLetter(name[i])) {
-            name[i] = upper ? name[i].toUpper() : name[i].toLower();
+        const QChar c = FileName.at(i);
+        if (IsAsciiLetter(c)) {
+            const QChar image = upper ? c.toUpper() : c.toLower();
+            if (image != c)
+                name[i] = image;   // only now a copy of its own
             break;
         }
     }
