@@ -125,6 +125,12 @@ int TRenamePlanner::Enter(const QString& name, QString folded, std::uint64_t has
 void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
                                const plat::TFileSystemRules& rules)
 {
+    FPending = {};
+    FHolder = {};
+    FNewFolded = {};
+    FSeen = {};
+    FDoubts = {};
+    FFresh = {};
     FCaseInsensitive = caseInsensitive;
     FRules = rules;
     FFolded.clear();
@@ -246,7 +252,8 @@ void TRenamePlanner::FindEarlierTakers(std::size_t doubtful)
         if (p.Found >= 0 || !FDoubts.MayHold(p.Hash))
             continue;
         const QStringView key = NewKey(p.Row);
-        p.Earlier = FFresh.FindOrInsert(p.Hash, key, [this](int r) { return NewKey(r); }, p.Row);
+        const int earlier = FFresh.FindOrInsert(p.Hash, key, [this](int r) { return NewKey(r); }, p.Row);
+        p.Found = earlier >= 0 ? TakenBy(earlier) : kNew;
     }
 }
 
@@ -268,9 +275,9 @@ void TRenamePlanner::Simulate()
             }
             FHolder[std::size_t(self)] = kGone;   // first: the row's own name may be the one it takes
             FHolder[std::size_t(id)] = p.Row;
-        } else if (p.Earlier >= 0) {
+        } else if (id <= TakenBy(0)) {
             row.Outcome = TPlanOutcome::Duplicate;
-            row.Holder = p.Earlier;
+            row.Holder = TakerOf(id);
             ++FPass.Counts.Refused;
             continue;
         } else {
@@ -313,14 +320,8 @@ TRenamePlan TRenamePlanner::Finish()
     TRenamePlan plan = std::move(FPass);
     FPass = TRenamePlan();
     FNewNames = nullptr;
-    // The pass's working memory goes with it: a folder of a million rows
-    // would otherwise keep tens of MB between passes.
-    FPending = {};
-    FHolder = {};
-    FNewFolded = {};
-    FSeen = {};
-    FDoubts = {};
-    FFresh = {};
+    // The pass's working memory stays for the next pass (each keystroke of
+    // an option plans again); a new folder lets it go.
     return plan;
 }
 

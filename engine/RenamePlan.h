@@ -67,7 +67,8 @@ TRenamePlan PlanRenames(const QStringList& oldNames, const QStringList& newNames
 // names and the rows' current names are indexed once per load, so that a
 // plan costs little more than one hash probe per row. A pass is planned row
 // by row as the preview names them (Begin, Step for each row, Finish), or
-// all at once (Plan).
+// all at once (Plan). The planner keeps its working memory from one pass to
+// the next, until SetFolder.
 class TRenamePlanner {
 public:
     // `rowNames` are the current names of the rows, in list order;
@@ -174,11 +175,13 @@ private:
     // rows instead of waiting for each between the preview's own work.
     static constexpr int kNew = -1;        // new to the folder, the first row to take it
     static constexpr int kDoubtful = -2;   // new to the folder, perhaps taken by an earlier row
+    // New to the folder and taken first by the earlier row `row`.
+    static constexpr int TakenBy(int row) { return -3 - row; }
+    static constexpr int TakerOf(int found) { return -3 - found; }
     struct TPending {
         std::uint64_t Hash;
         int Row;
-        int Found;          // the folder's entry of that name, or kNew, kDoubtful
-        int Earlier = -1;   // kDoubtful: the earlier row that takes the name first
+        int Found;   // the folder's entry of that name, or kNew, kDoubtful, TakenBy(row)
     };
     const QStringList* FNewNames = nullptr;
     std::vector<QString> FNewFolded;       // case-insensitive folders: the new names folded

@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -145,6 +147,27 @@ bool IsDeviceName(QStringView name)
     return false;
 }
 
+// Every code unit of `name` is printable ASCII other than "/" (DEL counts
+// as printable here; only Windows' rules refuse it).
+bool IsPlainAscii(QStringView name)
+{
+    constexpr std::uint64_t kOnes = 0x0001000100010001ULL, kHigh = 0x8000800080008000ULL;
+    const auto lessThan = [](std::uint64_t w, std::uint64_t n) { return (w - n * kOnes) & ~w & kHigh; };
+    const auto hasZero = [&](std::uint64_t w) { return lessThan(w, 1); };
+    const char16_t* p = name.utf16();
+    const qsizetype n = name.size();
+    std::uint64_t odd = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        odd |= (w & 0xFF80FF80FF80FF80ULL) | lessThan(w, 0x20) | hasZero(w ^ (u'/' * kOnes));
+    }
+    for (; i < n; ++i)
+        odd |= std::uint64_t(p[i] >= 0x80 || p[i] < 0x20 || p[i] == u'/');
+    return odd == 0;
+}
+
 bool IsWindowsForbidden(char16_t c)
 {
     return c < 0x20 || c == u'"' || c == u'*' || c == u':' || c == u'<' || c == u'>' || c == u'?' || c == u'\\'
@@ -234,21 +257,25 @@ TNameRefusal CheckFileName(QStringView name, const TFileSystemRules& rules, QStr
 {
     if (name.isEmpty())
         return TNameRefusal::Empty;
-    if (name == u"." || name == u"..")
+    if (name.size() <= 2 && (name == u"." || name == u".."))
         return TNameRefusal::DotName;
-    // One pass over the name: the plan asks this for every row of every preview.
+    // The plan asks this for every row of every preview. Most names are
+    // plain ASCII without "/" or control characters: four code units at a
+    // time tell so. Any other name is walked character by character.
     bool surrogates = false;
     bool nonAscii = false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'/')
-            return TNameRefusal::Slash;
-        if (u == 0)
-            return TNameRefusal::Nul;
-        if (rules.WindowsCharacters && IsWindowsForbidden(u))
-            return TNameRefusal::ForbiddenCharacter;
-        nonAscii = nonAscii || u >= 0x80 || u < 0x20;
-        surrogates = surrogates || QChar::isSurrogate(u);
+    if (rules.WindowsCharacters || !IsPlainAscii(name)) {
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u == u'/')
+                return TNameRefusal::Slash;
+            if (u == 0)
+                return TNameRefusal::Nul;
+            if (rules.WindowsCharacters && IsWindowsForbidden(u))
+                return TNameRefusal::ForbiddenCharacter;
+            nonAscii = nonAscii || u >= 0x80 || u < 0x20;
+            surrogates = surrogates || QChar::isSurrogate(u);
+        }
     }
     if (surrogates && HasBrokenCharacter(name, HasByteEscapes(original)))
         return TNameRefusal::BrokenCharacter;

@@ -1,4 +1,5 @@
 #include "platform/FileRename.h"
+#include "platform/FileSystem.h"
 
 #include "common/TestUtil.h"
 
@@ -85,6 +86,46 @@ TEST_F(FileRename, MissingSourceIsRefused)
 {
     EXPECT_EQ(plat::RenameNoReplace(d + "none", d + "other"), ENOENT);
     EXPECT_FALSE(plat::ErrorText(ENOENT).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A refused character is found wherever it stands, whether the name is read
+// four code units at a time or one by one; printable ASCII passes, and so do
+// characters beyond it where the file system takes them.
+TEST(CheckFileName, EveryPlaceOfARefusedCharacter)
+{
+    const plat::TFileSystemRules ext4;   // bytes, 255 of them, no Windows rules
+    plat::TFileSystemRules ascii;
+    ascii.AsciiOnly = true;
+    const struct {
+        char16_t unit;
+        plat::TNameRefusal onExt4, onAscii;
+    } cases[] = {
+        {u'/', plat::TNameRefusal::Slash, plat::TNameRefusal::Slash},
+        {0, plat::TNameRefusal::Nul, plat::TNameRefusal::Nul},
+        {0x01, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
+        {0x1F, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
+        {0x20, plat::TNameRefusal::None, plat::TNameRefusal::None},
+        {u'~', plat::TNameRefusal::None, plat::TNameRefusal::None},
+        {0x7F, plat::TNameRefusal::None, plat::TNameRefusal::None},
+        {0x80, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
+        {0x4E2D, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
+    };
+    for (const auto& c : cases) {
+        for (int length = 1; length <= 9; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QString name(length, u'a');
+                name[at] = QChar(c.unit);
+                EXPECT_EQ(plat::CheckFileName(name, ext4), c.onExt4) << int(c.unit) << " at " << at << " of " << length;
+                EXPECT_EQ(plat::CheckFileName(name, ascii), c.onAscii) << int(c.unit) << " at " << at << " of " << length;
+            }
+        }
+    }
+    EXPECT_EQ(plat::CheckFileName(QString(255, u'x'), ext4), plat::TNameRefusal::None);
+    EXPECT_EQ(plat::CheckFileName(QString(256, u'x'), ext4), plat::TNameRefusal::TooLong);
 }
 
 } // namespace
