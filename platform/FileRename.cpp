@@ -74,38 +74,25 @@ QStringView NameOf(const QString& path)
     return QStringView(path).mid(path.lastIndexOf(u'/') + 1);
 }
 
-QStringView FolderPartOf(const QString& path)
-{
-    return QStringView(path).left(path.lastIndexOf(u'/') + 1);
-}
-
-// Old and new name differ in letter case alone, in one folder.
-bool IsCaseOnlyChange(const QString& from, const QString& to)
+// Two spellings of one name in a case-insensitive folder: the names differ
+// in letter case alone, in one folder (`f` and `t` are the paths as encoded).
+bool IsCaseOnlyChange(const QString& from, const QString& to, const QByteArray& f, const QByteArray& t)
 {
     const QStringView fromName = NameOf(from), toName = NameOf(to);
-    return fromName != toName && fromName.size() == toName.size()
-           && fromName.compare(toName, Qt::CaseInsensitive) == 0 && FolderPartOf(from) == FolderPartOf(to);
+    if (fromName == toName || fromName.size() != toName.size() || fromName.compare(toName, Qt::CaseInsensitive) != 0)
+        return false;
+    const TSplit fs = Split(f), ts = Split(t);
+    return fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir);
 }
 
-// The target name exists. It may still be the very same entry: the unchanged
-// name, or another spelling of it in a case-insensitive folder. The folder's
-// case rule was learned from its names when it was listed: asking for inode
-// numbers would not do, FUSE file systems may give one per spelling.
-int ResolveTaken(const QString& from, const QString& to, const QByteArray& f, const QByteArray& t,
-                 const TFolderRules& rules, TRenameWay& way)
+// The target name exists. It may still be the very file: the unchanged name
+// in the same folder, whatever the path's spelling of the folder.
+int ResolveTaken(const QByteArray& f, const QByteArray& t)
 {
     const TSplit fs = Split(f), ts = Split(t);
-    if (fs.Name == ts.Name)
-        return fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir) ? 0 : EEXIST;   // rename(2) leaves it alone
-    const QStringView fromName = NameOf(from), toName = NameOf(to);
-    if (fromName.size() != toName.size() || fromName.compare(toName, Qt::CaseInsensitive) != 0
-        || !(fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir)))
-        return EEXIST;
-    // In a case-insensitive folder at most one entry answers to both
-    // spellings: the file itself.
-    if (!rules.CaseInsensitive)
-        return EEXIST;
-    return CaseOnlyRename(f, t, way);
+    if (fs.Name == ts.Name && (fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir)))
+        return 0;   // rename(2) leaves it alone
+    return EEXIST;
 }
 
 int LinkThenUnlink(const QByteArray& from, const QByteArray& to)
@@ -177,13 +164,16 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
 
     TRenameWay way{rules.NoHardLinks};
     int err;
-    if (rules.CaseInsensitive && IsCaseOnlyChange(from, to)) {
-        // The other spelling is the file itself: straight to the two steps.
+    // The folder's case rule was learned from its names when it was listed:
+    // asking for inode numbers would not do, FUSE file systems may give one
+    // per spelling. In a case-insensitive folder at most one entry answers
+    // to both spellings, the file itself: straight to the two steps.
+    if (rules.CaseInsensitive && IsCaseOnlyChange(from, to, f, t)) {
         err = CaseOnlyRename(f, t, way);
     } else {
         err = NoReplaceStep(f, t, way);
         if (err == EEXIST)
-            err = ResolveTaken(from, to, f, t, rules, way);
+            err = ResolveTaken(f, t);
     }
     if (way.NoLinks && !rules.NoHardLinks)
         RememberNoHardLinks(QStringView(to).left(slash + 1));
