@@ -256,10 +256,7 @@ QString TRenameFile::RemoveStringExt(int first, int num, bool rename, bool& fail
     const qsizetype len = BaseLength();
     const qsizetype headLen = std::clamp<qsizetype>(qsizetype(first) - 1, 0, len);
     const qsizetype tailFrom = std::clamp<qsizetype>(qsizetype(first) - 1 + std::max(num, 0), headLen, len);
-    QString name;
-    name.reserve(FileName.size() - (tailFrom - headLen));
-    name.append(QStringView(FileName).left(headLen)).append(QStringView(FileName).mid(tailFrom));
-    return Finish(std::move(name), rename, failed);
+    return Finish(Joined(QStringView(FileName).left(headLen), QStringView(FileName).mid(tailFrom)), rename, failed);
 }
 
 QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool& failed)

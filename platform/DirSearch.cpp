@@ -96,11 +96,6 @@ unsigned AttrOf(int dirFd, const char* name, unsigned char type, bool wantSize, 
     return attr;
 }
 
-bool IsDotEntry(QStringView name)
-{
-    return name == u"." || name == u"..";
-}
-
 // "" is the working folder.
 DIR* OpenFolder(const QString& dir)
 {
@@ -135,6 +130,11 @@ QStringList ListNames(const QString& dir)
     }
     closedir(d);
     return names;
+}
+
+bool IsDotEntry(QStringView name)
+{
+    return name == u"." || name == u"..";
 }
 
 bool WildcardMatch(QStringView mask, QStringView name)

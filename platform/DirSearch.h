@@ -57,6 +57,9 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize =
 // FindEntries where only the names matter. An unreadable folder yields none.
 QStringList ListNames(const QString& dir);
 
+// "." or "..": what a folder lists of itself and its parent.
+bool IsDotEntry(QStringView name);
+
 // "*" any run, "?" one character, letters without regard to case; "*.*"
 // matches every name and a trailing ".*" may match nothing, as on Windows.
 bool WildcardMatch(QStringView mask, QStringView name);

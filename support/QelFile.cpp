@@ -55,7 +55,7 @@ void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::T
     for (std::size_t i = 0; i < found.Count(); ++i) {
         const QStringView name = found.Name(i);
         if (found.Items[i].Attr & skipMask) {
-            if (others && name != u"." && name != u"..")
+            if (others && !plat::IsDotEntry(name))
                 others->append(name.toString());
             continue;
         }
