@@ -83,20 +83,19 @@ public:
         ASSERT_TRUE(seen.Seen);
     }
 
-    // f0000.txt, f0001.txt, ...: `n` names in the order the list shows them.
-    static QStringList Numbered(int n)
+    // Clicks a new folder of `n` files, f0000.txt, f0001.txt, ..., every
+    // pass showing its window at once and the window cancelled as it shows.
+    // The files' names, in the order the list shows them.
+    QStringList ListCancelled(const char* folder, int n, TProgressWatch& watch)
     {
         QStringList files;
         for (int i = 0; i < n; ++i)
             files << QStringLiteral("f%1.txt").arg(i, 4, 10, QChar(u'0'));
-        return files;
-    }
-
-    // Every pass shows its window at once, and the window is cancelled as it shows.
-    void CancelAtOnce(TProgressWatch& watch)
-    {
+        const QString dir = Folder(folder, files);
         Form->ProgressTiming = {0, 0};
         watch.OnShow = [](TRenameProgressForm* form) { form->btnCancel->click(); };
+        ClickFolder(dir);
+        return files;
     }
 
     uitest::TBoxSeen Undo()
@@ -187,11 +186,8 @@ TEST_F(PassProgressTest, AShortPassShowsNoProgressWindow)
 
 TEST_F(PassProgressTest, ACancelledReloadListsWhatItReadAndSaysSo)
 {
-    const QStringList files = Numbered(600);
-    const QString dir = Folder("many", files);
     TProgressWatch watch;
-    CancelAtOnce(watch);
-    ClickFolder(dir);
+    const QStringList files = ListCancelled("many", 600, watch);
     EXPECT_EQ(Rows(), files.mid(0, 256));
     EXPECT_EQ(Form->lblPlan->text(),
               QStringLiteral("已取消读取文件夹：只列出了 256 个文件，其余 344 个未列出；将重命名 0 个文件，256 个未改变，0 个冲突"));
@@ -202,11 +198,8 @@ TEST_F(PassProgressTest, ACancelledReloadListsWhatItReadAndSaysSo)
 // there lists nothing rather than a part of the folder in no order.
 TEST_F(PassProgressTest, ACancelWhileTheFolderIsReadListsNothing)
 {
-    const QStringList files = Numbered(1500);
-    const QString dir = Folder("slow", files);
     TProgressWatch watch;
-    CancelAtOnce(watch);
-    ClickFolder(dir);
+    const QStringList files = ListCancelled("slow", 1500, watch);
     ASSERT_EQ(watch.Seen.size(), 1u);
     EXPECT_EQ(watch.Seen[0].Title, QStringLiteral("正在读取文件夹…"));
     EXPECT_EQ(watch.Seen[0].Bar, QString());   // no total yet: a busy bar
