@@ -5,9 +5,14 @@
 #include "platform/FileSystem.h"
 #include "support/QelFile.h"
 
+#include <QVarLengthArray>
+
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -17,7 +22,35 @@ namespace {
 // the length holds.
 inline char16_t AsciiCaseImage(char16_t c, bool upper)
 {
-    return upper && c >= 'a' && c <= 'z' ? char16_t(c - 32) : !upper && c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+    // A letter of the other case differs from its image in bit 0x20 only.
+    const char16_t first = upper ? u'a' : u'A';
+    return char16_t(c ^ (char16_t(c - first) < 26 ? 0x20 : 0));
+}
+
+constexpr quint64 Lanes = 0x0001000100010001ULL;   // one in each of four code units
+
+// Four code units read as one word, for the plain-ASCII fast paths below.
+inline quint64 FourUnits(const char16_t* d)
+{
+    quint64 w;
+    std::memcpy(&w, d, sizeof w);
+    return w;
+}
+
+inline bool AllAscii(quint64 w)
+{
+    return (w & (0xFF80 * Lanes)) == 0;
+}
+
+// For four code units below 0x80: 0x20 in the lane of each letter that the
+// case mapping changes, 0 elsewhere (a lane holds at most 0xFF, so no
+// carry reaches the next one).
+inline quint64 AsciiCaseFlips(quint64 w, bool upper)
+{
+    const quint64 first = upper ? u'a' : u'A';
+    const quint64 fromFirst = w + (0x80 - first) * Lanes;     // 0x80 set: at least `first`
+    const quint64 pastLast = w + (0x80 - first - 26) * Lanes;  // 0x80 set: beyond the last letter
+    return (fromFirst & ~pastLast & (0x80 * Lanes)) >> 2;
 }
 
 int CaseImage(const char16_t* d, qsizetype i, qsizetype to, bool upper, char16_t out[2])
@@ -39,38 +72,52 @@ int CaseImage(const char16_t* d, qsizetype i, qsizetype to, bool upper, char16_t
     return 1;
 }
 
-// Maps the characters [from, to) of `s` in place, each on its own. Up to the
-// first character that changes the text is only read: a name already in that
-// case stays shared with the entry instead of being copied.
-void MapCaseIn(QString& s, qsizetype from, qsizetype to, bool upper)
+// Where the first character of [from, to) of `d` that the case mapping
+// changes begins; `to` if none does.
+qsizetype FirstCaseChange(const char16_t* d, qsizetype from, qsizetype to, bool upper)
 {
-    const char16_t* read = reinterpret_cast<const char16_t*>(s.constData());
     char16_t image[2];
     qsizetype i = from;
-    for (int n = 1; i < to; i += n) {
-        if (read[i] < 0x80) {
-            n = 1;
-            if (AsciiCaseImage(read[i], upper) != read[i])
-                break;
-            continue;
-        }
-        n = CaseImage(read, i, to, upper, image);
-        if (image[0] != read[i] || (n == 2 && image[1] != read[i + 1]))
+    for (; i + 4 <= to; i += 4) {
+        const quint64 w = FourUnits(d + i);
+        if (!AllAscii(w) || AsciiCaseFlips(w, upper))
             break;
     }
-    if (i >= to)
-        return;
-    char16_t* d = reinterpret_cast<char16_t*>(s.data());
     for (int n = 1; i < to; i += n) {
         if (d[i] < 0x80) {
             n = 1;
-            d[i] = AsciiCaseImage(d[i], upper);
+            if (AsciiCaseImage(d[i], upper) != d[i])
+                break;
             continue;
         }
         n = CaseImage(d, i, to, upper, image);
-        d[i] = image[0];
+        if (image[0] != d[i] || (n == 2 && image[1] != d[i + 1]))
+            break;
+    }
+    return std::min(i, to);
+}
+
+// Maps the characters [from, to) of `d` in place, each on its own.
+void MapCaseIn(char16_t* d, qsizetype from, qsizetype to, bool upper)
+{
+    char16_t image[2];
+    for (; from + 4 <= to; from += 4) {
+        quint64 w = FourUnits(d + from);
+        if (!AllAscii(w))
+            break;
+        w ^= AsciiCaseFlips(w, upper);
+        std::memcpy(d + from, &w, sizeof w);
+    }
+    for (int n = 1; from < to; from += n) {
+        if (d[from] < 0x80) {
+            n = 1;
+            d[from] = AsciiCaseImage(d[from], upper);
+            continue;
+        }
+        n = CaseImage(d, from, to, upper, image);
+        d[from] = image[0];
         if (n == 2)
-            d[i + 1] = image[1];
+            d[from + 1] = image[1];
     }
 }
 
@@ -80,12 +127,62 @@ bool IsAsciiLetter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
-// `a` followed by `b`, in one allocation.
+// A string of `size` code units, not yet written, for a new name. A preview
+// makes one per row and lets go of the row's last one, so its block is sized
+// in 32-byte steps (Qt's 16-byte header, the characters and their
+// terminator, the allocator's 8-byte size word): names of nearby lengths
+// then take blocks of one size, and the block a row lets go of is the one
+// the next row's name gets. Sized exactly, a pass whose names came out a
+// little shorter than the last pass's took every block on the allocator's
+// slow path, which doubled the pass.
+QString NewNameOfSize(qsizetype size)
+{
+    const qsizetype block = (16 + 2 * (size + 1) + 8 + 31) / 32 * 32;
+    QString s((block - 16 - 8) / 2 - 1, Qt::Uninitialized);
+    s.resize(size);
+    return s;
+}
+
+// Copies the parts one after the other to `out`; returns where they end.
+// Plain copies touch no reference count, so that the reads of many rows
+// overlap.
+char16_t* Put(char16_t* out, std::initializer_list<QStringView> parts)
+{
+    for (QStringView part : parts) {
+        if (!part.isEmpty())
+            std::memcpy(out, part.utf16(), std::size_t(part.size()) * sizeof(char16_t));
+        out += part.size();
+    }
+    return out;
+}
+
+qsizetype TotalSize(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (QStringView part : parts)
+        size += part.size();
+    return size;
+}
+
+// A new name made of the parts.
+QString NewName(std::initializer_list<QStringView> parts)
+{
+    QString s = NewNameOfSize(TotalSize(parts));
+    Put(reinterpret_cast<char16_t*>(s.data()), parts);
+    return s;
+}
+
+// `a` followed by `b`, in one allocation of their size.
 QString Joined(QStringView a, QStringView b)
 {
-    QString s;
-    s.reserve(a.size() + b.size());
-    return s.append(a).append(b);
+    QString s(a.size() + b.size(), Qt::Uninitialized);
+    Put(reinterpret_cast<char16_t*>(s.data()), {a, b});
+    return s;
+}
+
+std::u16string_view U16(QStringView s)
+{
+    return {s.utf16(), std::size_t(s.size())};
 }
 
 } // namespace
@@ -131,7 +228,7 @@ void TRenameFile::SetFullName(const QString& path, const TRenameFile* previous)
 
 QString TRenameFile::MakeName(const QString& base, const QString& ext, bool rename, bool& failed)
 {
-    return Finish(base + ext, rename, failed);
+    return Finish(NewName({base, ext}), rename, failed);
 }
 
 QString TRenameFile::Finish(QString name, bool rename, bool& failed)
@@ -160,32 +257,36 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
 }
 
 // The operations below build the new name in one piece (base followed by
-// extension) and edit it there: a preview of 100,000 files then costs one
-// string each.
+// extension) and edit it there, or share the entry's name where they leave
+// it as it is: a preview of 100,000 files then costs one string each.
 
 QString TRenameFile::FirstLetterCase(bool upper, bool rename, bool& failed)
 {
-    QString name = FileName;
     const qsizetype baseLength = BaseLength();
     for (qsizetype i = 0; i < baseLength; ++i) {
         const QChar c = FileName.at(i);
         if (IsAsciiLetter(c)) {
             const QChar image = upper ? c.toUpper() : c.toLower();
-            if (image != c)
-                name[i] = image;   // only now a copy of its own
-            break;
+            if (image == c)
+                break;
+            QString name = NewName({FileName});
+            name.data()[i] = image;
+            return Finish(std::move(name), rename, failed);
         }
     }
-    return Finish(std::move(name), rename, failed);
+    return Finish(FileName, rename, failed);
 }
 
 QString TRenameFile::CaseOf(bool baseName, bool upper, bool rename, bool& failed)
 {
-    QString name = FileName;
-    if (baseName)
-        MapCaseIn(name, 0, BaseLength(), upper);
-    else
-        MapCaseIn(name, BaseLength(), name.size(), upper);
+    const qsizetype from = baseName ? 0 : BaseLength();
+    const qsizetype to = baseName ? BaseLength() : FileName.size();
+    // A name already in that case stays shared with the entry.
+    const qsizetype change = FirstCaseChange(reinterpret_cast<const char16_t*>(FileName.constData()), from, to, upper);
+    if (change == to)
+        return Finish(FileName, rename, failed);
+    QString name = NewName({FileName});
+    MapCaseIn(reinterpret_cast<char16_t*>(name.data()), change, to, upper);
     return Finish(std::move(name), rename, failed);
 }
 
@@ -216,7 +317,7 @@ QString TRenameFile::ExtNameLower(bool rename, bool& failed)
 
 QString TRenameFile::NewExtName(const QString& ext, bool rename, bool& failed)
 {
-    return Finish(Joined(BaseName(), ext), rename, failed);
+    return Finish(NewName({BaseName(), ext}), rename, failed);
 }
 
 QString TRenameFile::NewBaseName(const QString& base, bool rename, bool& failed)
@@ -227,20 +328,21 @@ QString TRenameFile::NewBaseName(const QString& base, bool rename, bool& failed)
 QString TRenameFile::ReplaceString(const QString& find, const QString& replace, bool rename, bool& failed)
 {
     const QStringView base = BaseName();
-    qsizetype at = find.isEmpty() ? -1 : base.indexOf(find, 0, Qt::CaseSensitive);
-    if (at < 0)
+    const std::u16string_view text = U16(base), what = U16(find);
+    QVarLengthArray<qsizetype, 8> found;
+    for (std::size_t at = what.empty() ? text.npos : text.find(what); at != text.npos;
+         at = text.find(what, at + what.size()))
+        found.append(qsizetype(at));
+    if (found.isEmpty())
         return Finish(FileName, rename, failed);
-    QString name;
-    // Room for one replacement, the usual case: the preview keeps the string
-    // as it is, so it is sized to the name; more occurrences grow it.
-    name.reserve(FileName.size() + std::max<qsizetype>(0, replace.size() - find.size()));
+    QString name = NewNameOfSize(FileName.size() + found.size() * (replace.size() - find.size()));
+    char16_t* out = reinterpret_cast<char16_t*>(name.data());
     qsizetype from = 0;
-    while (at >= 0) {
-        name.append(base.mid(from, at - from)).append(replace);
+    for (qsizetype at : found) {
+        out = Put(out, {base.mid(from, at - from), replace});
         from = at + find.size();
-        at = base.indexOf(find, from, Qt::CaseSensitive);
     }
-    name.append(base.mid(from)).append(ExtName);
+    Put(out, {base.mid(from), ExtName});
     return Finish(std::move(name), rename, failed);
 }
 
@@ -256,7 +358,7 @@ QString TRenameFile::RemoveStringExt(int first, int num, bool rename, bool& fail
     const qsizetype len = BaseLength();
     const qsizetype headLen = std::clamp<qsizetype>(qsizetype(first) - 1, 0, len);
     const qsizetype tailFrom = std::clamp<qsizetype>(qsizetype(first) - 1 + std::max(num, 0), headLen, len);
-    return Finish(Joined(QStringView(FileName).left(headLen), QStringView(FileName).mid(tailFrom)), rename, failed);
+    return Finish(NewName({QStringView(FileName).left(headLen), QStringView(FileName).mid(tailFrom)}), rename, failed);
 }
 
 QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool& failed)
@@ -265,10 +367,7 @@ QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool
     if (qsizetype(pos) > len + 1)
         return FileName;
     const qsizetype at = pos <= 0 ? 0 : pos - 1;
-    QString name;
-    name.reserve(FileName.size() + str.size());
-    name.append(QStringView(FileName).left(at)).append(str).append(QStringView(FileName).mid(at));
-    return Finish(std::move(name), rename, failed);
+    return Finish(NewName({QStringView(FileName).left(at), str, QStringView(FileName).mid(at)}), rename, failed);
 }
 
 QString TRenameFile::ConvertLegacyName(bool rename, bool& failed)

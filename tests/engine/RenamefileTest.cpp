@@ -85,6 +85,7 @@ const TExample kExamples[] = {
     {"aaa.txt", "Replace aa by b", [](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(S("aa"), S("b"), r, x); }, "ba.txt"},
     {"Photo photo.jpg", "Replace photo by pic", [](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(S("photo"), S("pic"), r, x); }, "Photo pic.jpg"},
     {"ab.txt", "Replace a by aa (no rescan)", [](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(S("a"), S("aa"), r, x); }, "aab.txt"},
+    {"a-a-a-a-a-a-a-a-a-a.txt", "Replace a by bb, ten times", [](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(S("a"), S("bb"), r, x); }, "bb-bb-bb-bb-bb-bb-bb-bb-bb-bb.txt"},
     {"ab.txt", "Replace empty", [](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(S(""), S("x"), r, x); }, "ab.txt"},
     {"a_b_c.txt", "RemoveString _", [](TRenameFile& f, bool r, bool& x) { return f.RemoveString(S("_"), r, x); }, "abc.txt"},
     {"a_b_c.txt", "RemoveString empty", [](TRenameFile& f, bool r, bool& x) { return f.RemoveString(S(""), r, x); }, "a_b_c.txt"},
@@ -118,6 +119,35 @@ TEST(RenameFilePreview, WorkedExamplesTouchNothing)
         EXPECT_EQ(f.NewFullName, before.NewFullName);
         EXPECT_EQ(f.BaseName(), before.BaseName());
         EXPECT_EQ(f.ExtName, before.ExtName);
+    }
+}
+
+// The case operations take plain ASCII four code units at a time: every
+// printable character (the letters' neighbours '@', '[', '`' and '{'
+// included), at every offset, with a character outside ASCII in between.
+TEST(RenameFilePreview, CaseOfEveryAsciiCharacterAtEveryOffset)
+{
+    QString ascii;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        if (c != u'.' && c != u'/')
+            ascii += QChar(c);
+    const auto mapped = [](const QString& s, bool upper) {
+        QString r = s;
+        for (QChar& c : r)
+            if (c.unicode() < 0x80)
+                c = upper ? c.toUpper() : c.toLower();
+        return r;
+    };
+    for (int offset = 0; offset < 4; ++offset) {
+        for (const QString& middle : {QString(), QStringLiteral("照")}) {
+            const QString text = QString(offset, u'q') + ascii.left(40) + middle + ascii.mid(40);
+            TRenameFile f = Entry(QStringLiteral("/nowhere/") + text + u'.' + text);
+            bool failed = false;
+            EXPECT_EQ(f.BaseNameUpper(false, failed), mapped(text, true) + u'.' + text) << offset;
+            EXPECT_EQ(f.BaseNameLower(false, failed), mapped(text, false) + u'.' + text) << offset;
+            EXPECT_EQ(f.ExtNameUpper(false, failed), text + u'.' + mapped(text, true)) << offset;
+            EXPECT_EQ(f.ExtNameLower(false, failed), text + u'.' + mapped(text, false)) << offset;
+        }
     }
 }
 
