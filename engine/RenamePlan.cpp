@@ -44,7 +44,7 @@ constexpr int kGone = -2;       // that file was renamed away: the name is free
 void TRenamePlanner::TFilter::Reset(std::size_t expected)
 {
     int wordBits = 0;   // 2^wordBits words
-    while ((std::size_t(1) << wordBits) * 8 < expected)
+    while ((std::size_t(1) << wordBits) * 2 < expected)
         ++wordBits;
     FWords.assign(std::size_t(1) << wordBits, 0);
     FShift = wordBits > 0 ? 64 - wordBits : 63;
@@ -129,7 +129,9 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     FHolder = {};
     FNewFolded = {};
     FSeen = {};
+    FDoubtful = {};
     FDoubts = {};
+    FSuspects = {};
     FFresh = {};
     FCaseInsensitive = caseInsensitive;
     FRules = rules;
@@ -235,22 +237,21 @@ void TRenamePlanner::Step()
     FPending.push_back(TPending{h, int(i), kNew});
 }
 
-void TRenamePlanner::FindEarlierTakers(std::size_t doubtful)
+void TRenamePlanner::FindEarlierTakers()
 {
     // Only names that share a hash with a doubtful one can be taken twice:
     // they alone are entered in an exact table, in row order, which stays
     // small unless many rows are given one name.
-    FDoubts.Reset(doubtful);
-    for (const TPending& p : FPending)
-        if (p.Found == kDoubtful)
-            FDoubts.Add(p.Hash);
-    std::size_t entered = 0;
-    for (const TPending& p : FPending)
-        entered += p.Found < 0 && FDoubts.MayHold(p.Hash);
-    FFresh.Reset(entered);
-    for (TPending& p : FPending) {
-        if (p.Found >= 0 || !FDoubts.MayHold(p.Hash))
-            continue;
+    FDoubts.Reset(FDoubtful.size());
+    for (std::uint64_t h : FDoubtful)
+        FDoubts.Add(h);
+    FSuspects.clear();
+    for (std::size_t k = 0; k < FPending.size(); ++k)
+        if (FPending[k].Found < 0 && FDoubts.MayHold(FPending[k].Hash))
+            FSuspects.push_back(std::uint32_t(k));
+    FFresh.Reset(FSuspects.size());
+    for (std::uint32_t k : FSuspects) {
+        TPending& p = FPending[k];
         const QStringView key = NewKey(p.Row);
         const int earlier = FFresh.FindOrInsert(p.Hash, key, [this](int r) { return NewKey(r); }, p.Row);
         p.Found = earlier >= 0 ? TakenBy(earlier) : kNew;
@@ -294,7 +295,7 @@ TRenamePlan TRenamePlanner::Finish()
         // have taken: for most rows one word of a filter that holds the
         // folder's names and the new names as they come.
         FSeen = FFolderFilter;
-        std::size_t doubtful = 0;
+        FDoubtful.clear();
         // The memory a row will need is asked for this many rows ahead: a
         // chain of taken names otherwise waits on the folder's table row
         // after row.
@@ -310,11 +311,11 @@ TRenamePlan TRenamePlanner::Finish()
             p.Found = FindInFolder(p.Hash, NewKey(p.Row));
             if (p.Found < 0) {
                 p.Found = kDoubtful;
-                ++doubtful;
+                FDoubtful.push_back(p.Hash);
             }
         }
-        if (doubtful > 0)
-            FindEarlierTakers(doubtful);
+        if (!FDoubtful.empty())
+            FindEarlierTakers();
         Simulate();
     }
     TRenamePlan plan = std::move(FPass);

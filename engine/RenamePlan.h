@@ -91,7 +91,10 @@ public:
 
 private:
     // A blocked filter, three bits of one 64-bit word per hash and at least
-    // eight bits per entry: it says for sure when a name was never added.
+    // 32 bits per entry it is sized for: it says for sure when a name was
+    // never added. A pass adds as many new names as the folder has rows, and
+    // each name it then wrongly takes for a known one costs a look-up in
+    // the folder's table and a second check against the earlier rows.
     class TFilter {
     public:
         void Reset(std::size_t expected);
@@ -157,7 +160,7 @@ private:
     // new. `listed`: the name is already the next one of FFolderNames, and
     // has an entry even when it is there twice.
     int Enter(const QString& name, QString folded, std::uint64_t hash, bool listed);
-    void FindEarlierTakers(std::size_t doubtful);
+    void FindEarlierTakers();
     void Simulate();
 
     QStringList FFolderNames;
@@ -188,7 +191,9 @@ private:
     std::vector<TPending> FPending;        // rows whose outcome the folder decides
     std::vector<int> FHolder;              // per folder name: who holds it now
     TFilter FSeen;                         // the folder's names and the new names so far
-    TFilter FDoubts;                       // the doubtful new names
+    std::vector<std::uint64_t> FDoubtful;  // the hashes of the doubtful new names
+    TFilter FDoubts;                       // the same hashes, filtered
+    std::vector<std::uint32_t> FSuspects;  // pending rows that may share a doubtful name
     TTable FFresh;                         // new names that may be taken twice -> the first row
     TRenamePlan FPass;
 };

@@ -538,7 +538,7 @@ void TMainForm::btnPriClick(QObject*)
     if (FFileList->rowCount() == 0)
         return;
     btnApp->setEnabled(true);
-    FNumber = edtNumberStart->value();
+    BeginPass();
     FFileList->BeginUpdate();
     // Each name is planned as the pass makes it, while it is at hand. With
     // no operation chosen the pass names nothing, and the folder is not
@@ -599,6 +599,25 @@ void TMainForm::ShowPlan(bool named, TRenamePlan plan)
     FFileList->SetPlan(std::move(plan));
 }
 
+void TMainForm::BeginPass()
+{
+    FNumber = edtNumberStart->value();
+    FSettings.NewExt = cbbNewExtName->currentText();
+    FSettings.Find = edtFindString->text();
+    FSettings.Replace = edtReplaceString->text();
+    FSettings.Remove = edtRemoveString->text();
+    FSettings.RemoveFirst = edtRemoveStringExtFirst->value();
+    FSettings.RemoveCount = edtRemoveStringExtNum->value();
+    FSettings.Insert = edtInsertString->text();
+    FSettings.InsertPos = edtInsertPos->value();
+    FSettings.NumberPrefix = edtNumberPrefix->text();
+    FSettings.NumberSuffix = edtNumberSuffix->text();
+    FSettings.NumberWidth = std::min(edtNumberBit->value(), MaxNumberWidth);
+    FSettings.NumberStep = edtNumberPlue->value();
+    FSettings.NumberBaseName = crbNumberFileName->isChecked();
+    FSettings.NumberExtName = crbNumberExtName->isChecked();
+}
+
 TMainForm::TStep TMainForm::ProcessItem(int index, bool apply, bool quiet)
 {
     TRenameFile* item = FRenameFiles->GetItem(index);
@@ -622,22 +641,22 @@ TMainForm::TStep TMainForm::ProcessItem(int index, bool apply, bool quiet)
         name = item->ExtNameLower(apply, failed);
         break;
     case opNewExtName:
-        name = item->NewExtName(cbbNewExtName->currentText(), apply, failed);
+        name = item->NewExtName(FSettings.NewExt, apply, failed);
         break;
     case opReplace:
-        name = item->ReplaceString(edtFindString->text(), edtReplaceString->text(), apply, failed);
+        name = item->ReplaceString(FSettings.Find, FSettings.Replace, apply, failed);
         break;
     case opRemoveString:
-        name = item->RemoveString(edtRemoveString->text(), apply, failed);
+        name = item->RemoveString(FSettings.Remove, apply, failed);
         break;
     case opRemoveStringExt:
-        name = item->RemoveStringExt(edtRemoveStringExtFirst->value(), edtRemoveStringExtNum->value(), apply, failed);
+        name = item->RemoveStringExt(FSettings.RemoveFirst, FSettings.RemoveCount, apply, failed);
         break;
     case opNumber:
         step = NumberItem(item, apply);
         break;
     case opInsert:
-        name = item->InsertString(edtInsertString->text(), edtInsertPos->value(), apply, failed);
+        name = item->InsertString(FSettings.Insert, FSettings.InsertPos, apply, failed);
         break;
     case opConvertNames:
         name = item->ConvertLegacyName(apply, failed);
@@ -655,22 +674,22 @@ TMainForm::TStep TMainForm::ProcessItem(int index, bool apply, bool quiet)
 TMainForm::TStep TMainForm::NumberItem(TRenameFile* item, bool apply)
 {
     QString number = QString::number(FNumber);
-    const int width = std::min(edtNumberBit->value(), MaxNumberWidth);
+    const int width = FSettings.NumberWidth;
     if (number.size() < width)
         number.prepend(QString(width - number.size(), u'0'));   // in front of the sign too
 
-    const QString text = edtNumberPrefix->text() + number + edtNumberSuffix->text();
+    const QString text = FSettings.NumberPrefix + number + FSettings.NumberSuffix;
     TStep step;
     step.Named = true;
-    if (crbNumberFileName->isChecked())
+    if (FSettings.NumberBaseName)
         step.Name = item->NewBaseName(text, apply, step.Failed);
-    else if (crbNumberExtName->isChecked())
+    else if (FSettings.NumberExtName)
         step.Name = item->NewExtName(u'.' + text, apply, step.Failed);
     else
         step.Named = false;
 
     // Wraps around at the ends of the 32-bit range instead of overflowing.
-    FNumber = static_cast<qint32>(static_cast<quint32>(FNumber) + static_cast<quint32>(edtNumberPlue->value()));
+    FNumber = static_cast<qint32>(static_cast<quint32>(FNumber) + static_cast<quint32>(FSettings.NumberStep));
     return step;
 }
 
@@ -703,7 +722,7 @@ void TMainForm::btnAboutClick(QObject*)
 
 TRenameWorkflow::TOperation TMainForm::Operation()
 {
-    return {[this] { FNumber = edtNumberStart->value(); },
+    return {[this] { BeginPass(); },
             [this](int index, bool apply) { return ProcessItem(index, apply, true); }};
 }
 

@@ -195,6 +195,14 @@ private:
     QString FListedPath;
     quint32 FOpCode = opNone;
     qint32 FNumber = 0;
+    // The operation's settings as a pass found them in the controls: read
+    // once per pass, not once per row.
+    struct TOpSettings {
+        QString NewExt, Find, Replace, Remove, Insert, NumberPrefix, NumberSuffix;
+        int RemoveFirst = 0, RemoveCount = 0, InsertPos = 0, NumberWidth = 0, NumberStep = 0;
+        bool NumberBaseName = false, NumberExtName = false;
+    };
+    TOpSettings FSettings;
     // FNetChecking and FNetPassed: written by the probe's worker, which may
     // still run when the window is gone, so they live in a shared block.
     std::shared_ptr<qel::TNetProbeFlags> FNet;
@@ -222,6 +230,8 @@ private:
     void SelectNumberOp();
     void SelectRemoveOp();
     void SelectInsertOp();
+    // Reads the numbering's start and the operation's settings for a pass.
+    void BeginPass();
     // In a preview writes the name into the row's cell unless `quiet`.
     TStep ProcessItem(int index, bool apply, bool quiet = false);
     TStep NumberItem(TRenameFile* item, bool apply);
