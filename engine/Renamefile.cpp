@@ -97,27 +97,29 @@ qsizetype FirstCaseChange(const char16_t* d, qsizetype from, qsizetype to, bool 
     return std::min(i, to);
 }
 
-// Maps the characters [from, to) of `d` in place, each on its own.
-void MapCaseIn(char16_t* d, qsizetype from, qsizetype to, bool upper)
+// Writes the case images of the characters [from, to) of `src`, each on its
+// own, to the same places of `dst`. Read from the entry's name rather than
+// back from the copy just written, whose stores the reads would wait for.
+void MapCase(const char16_t* src, char16_t* dst, qsizetype from, qsizetype to, bool upper)
 {
     char16_t image[2];
     for (; from + 4 <= to; from += 4) {
-        quint64 w = FourUnits(d + from);
+        quint64 w = FourUnits(src + from);
         if (!AllAscii(w))
             break;
         w ^= AsciiCaseFlips(w, upper);
-        std::memcpy(d + from, &w, sizeof w);
+        std::memcpy(dst + from, &w, sizeof w);
     }
     for (int n = 1; from < to; from += n) {
-        if (d[from] < 0x80) {
+        if (src[from] < 0x80) {
             n = 1;
-            d[from] = AsciiCaseImage(d[from], upper);
+            dst[from] = AsciiCaseImage(src[from], upper);
             continue;
         }
-        n = CaseImage(d, from, to, upper, image);
-        d[from] = image[0];
+        n = CaseImage(src, from, to, upper, image);
+        dst[from] = image[0];
         if (n == 2)
-            d[from + 1] = image[1];
+            dst[from + 1] = image[1];
     }
 }
 
@@ -285,8 +287,12 @@ QString TRenameFile::CaseOf(bool baseName, bool upper, bool rename, bool& failed
     const qsizetype change = FirstCaseChange(reinterpret_cast<const char16_t*>(FileName.constData()), from, to, upper);
     if (change == to)
         return Finish(FileName, rename, failed);
-    QString name = NewName({FileName});
-    MapCaseIn(reinterpret_cast<char16_t*>(name.data()), change, to, upper);
+    const QStringView old = FileName;
+    QString name = NewNameOfSize(old.size());
+    char16_t* out = reinterpret_cast<char16_t*>(name.data());
+    Put(out, {old.left(change)});
+    MapCase(old.utf16(), out, change, to, upper);
+    Put(out + to, {old.mid(to)});
     return Finish(std::move(name), rename, failed);
 }
 
