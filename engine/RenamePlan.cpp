@@ -23,11 +23,17 @@ std::uint64_t HashName(QStringView s)
         mix(w);
     }
     if (n > 0) {
-        // Built in a register: a short copy through memory would stall the
-        // load that follows it.
         std::uint64_t w = 0;
-        for (std::size_t k = 0; k < n; ++k)
-            w |= std::uint64_t(p[k]) << (16 * k);
+        if (s.size() >= 4) {
+            // The last four code units, overlapping the block before them:
+            // one load instead of a loop over the rest.
+            std::memcpy(&w, p + n - 4, sizeof w);
+        } else {
+            // Built in a register: a short copy through memory would stall
+            // the load that follows it.
+            for (std::size_t k = 0; k < n; ++k)
+                w |= std::uint64_t(p[k]) << (16 * k);
+        }
         mix(w);
     }
     h ^= h >> 32;

@@ -158,13 +158,18 @@ bool IsPlainAscii(QStringView name)
     const qsizetype n = name.size();
     std::uint64_t odd = 0;
     qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
+    const auto check = [&](const char16_t* q) {
         std::uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
+        std::memcpy(&w, q, sizeof w);
         odd |= (w & 0xFF80FF80FF80FF80ULL) | lessThan(w, 0x20) | hasZero(w ^ (u'/' * kOnes));
-    }
-    for (; i < n; ++i)
-        odd |= std::uint64_t(p[i] >= 0x80 || p[i] < 0x20 || p[i] == u'/');
+    };
+    for (; i + 4 <= n; i += 4)
+        check(p + i);
+    if (i < n && n >= 4)
+        check(p + n - 4);   // the last four, overlapping the block before them
+    else
+        for (; i < n; ++i)
+            odd |= std::uint64_t(p[i] >= 0x80 || p[i] < 0x20 || p[i] == u'/');
     return odd == 0;
 }
 
