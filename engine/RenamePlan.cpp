@@ -243,7 +243,7 @@ void TRenamePlanner::Step()
     FPending.push_back(TPending{h, int(i), kNew});
 }
 
-void TRenamePlanner::FindEarlierTakers()
+std::size_t TRenamePlanner::FindEarlierTakers()
 {
     // Only names that share a hash with a doubtful one can be taken twice:
     // they alone are entered in an exact table, in row order, which stays
@@ -256,12 +256,15 @@ void TRenamePlanner::FindEarlierTakers()
         if (FPending[k].Found < 0 && FDoubts.MayHold(FPending[k].Hash))
             FSuspects.push_back(std::uint32_t(k));
     FFresh.Reset(FSuspects.size());
+    std::size_t taken = 0;
     for (std::uint32_t k : FSuspects) {
         TPending& p = FPending[k];
         const QStringView key = NewKey(p.Row);
         const int earlier = FFresh.FindOrInsert(p.Hash, key, [this](int r) { return NewKey(r); }, p.Row);
         p.Found = earlier >= 0 ? TakenBy(earlier) : kNew;
+        taken += earlier >= 0;
     }
+    return taken;
 }
 
 void TRenamePlanner::Simulate()
@@ -302,6 +305,7 @@ TRenamePlan TRenamePlanner::Finish()
         // folder's names and the new names as they come.
         FSeen = FFolderFilter;
         FDoubtful.clear();
+        std::size_t inFolder = 0;
         // The memory a row will need is asked for this many rows ahead: a
         // chain of taken names otherwise waits on the folder's table row
         // after row.
@@ -318,11 +322,17 @@ TRenamePlan TRenamePlanner::Finish()
             if (p.Found < 0) {
                 p.Found = kDoubtful;
                 FDoubtful.push_back(p.Hash);
+            } else {
+                ++inFolder;
             }
         }
-        if (!FDoubtful.empty())
-            FindEarlierTakers();
-        Simulate();
+        const std::size_t takenTwice = FDoubtful.empty() ? 0 : FindEarlierTakers();
+        // Names new to the folder and to every row before them are renamed
+        // whatever the other rows do: such a pass needs no simulation.
+        if (inFolder == 0 && takenTwice == 0)
+            FPass.Counts.Renamed += int(FPending.size());
+        else
+            Simulate();
     }
     TRenamePlan plan = std::move(FPass);
     FPass = TRenamePlan();

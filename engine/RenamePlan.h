@@ -160,7 +160,8 @@ private:
     // new. `listed`: the name is already the next one of FFolderNames, and
     // has an entry even when it is there twice.
     int Enter(const QString& name, QString folded, std::uint64_t hash, bool listed);
-    void FindEarlierTakers();
+    // How many rows an earlier row takes the name of.
+    std::size_t FindEarlierTakers();
     void Simulate();
 
     QStringList FFolderNames;

@@ -41,11 +41,20 @@ std::string DescribeRow(const TRenamePlan& plan, const TPlanRow& r)
     return "?";
 }
 
+// The rows one by one; the counts the status bar shows must tally with them.
 std::string Describe(const TRenamePlan& plan)
 {
     std::string s;
-    for (const TPlanRow& r : plan.Rows)
+    TPlanCounts tally;
+    for (const TPlanRow& r : plan.Rows) {
         s += DescribeRow(plan, r) + " ";
+        tally.Renamed += r.Outcome == TPlanOutcome::Renamed;
+        tally.Unchanged += r.Outcome == TPlanOutcome::Unchanged;
+        tally.Refused += r.Refused();
+    }
+    EXPECT_EQ(plan.Counts.Renamed, tally.Renamed) << s;
+    EXPECT_EQ(plan.Counts.Unchanged, tally.Unchanged) << s;
+    EXPECT_EQ(plan.Counts.Refused, tally.Refused) << s;
     return s;
 }
 
