@@ -16,10 +16,7 @@
 
 namespace {
 
-// The case image of the character at `i` of [i, to): written to `out`, one
-// or two code units (as many as it had). A character outside the BMP is
-// mapped as one code point only when its image is outside the BMP too, so
-// the length holds.
+// The case image of an ASCII character.
 inline char16_t AsciiCaseImage(char16_t c, bool upper)
 {
     // A letter of the other case differs from its image in bit 0x20 only.
@@ -53,6 +50,10 @@ inline quint64 AsciiCaseFlips(quint64 w, bool upper)
     return (fromFirst & ~pastLast & (0x80 * Lanes)) >> 2;
 }
 
+// The case image of the character at `i` of [i, to): written to `out`, one
+// or two code units (as many as it had). A character outside the BMP is
+// mapped as one code point only when its image is outside the BMP too, so
+// the length holds.
 int CaseImage(const char16_t* d, qsizetype i, qsizetype to, bool upper, char16_t out[2])
 {
     const char16_t c = d[i];

@@ -159,7 +159,6 @@ QByteArray CurrentCodeset()
     return codeset.isEmpty() ? AnsiCodeset() : codeset;
 }
 
-
 } // namespace
 
 QByteArray AnsiCodeset()
