@@ -1,8 +1,7 @@
 #include "engine/RenamePlan.h"
 
+#include "platform/CodeUnits.h"
 #include "platform/FileSystem.h"
-
-#include <cstring>
 
 namespace {
 
@@ -17,17 +16,14 @@ std::uint64_t HashName(QStringView s)
         h = (h ^ w) * 0xff51afd7ed558ccdULL;
         h ^= h >> 29;
     };
-    for (; n >= 4; p += 4, n -= 4) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        mix(w);
-    }
+    for (; n >= 4; p += 4, n -= 4)
+        mix(plat::FourUnits(p));
     if (n > 0) {
         std::uint64_t w = 0;
         if (s.size() >= 4) {
             // The last four code units, overlapping the block before them:
             // one load instead of a loop over the rest.
-            std::memcpy(&w, p + n - 4, sizeof w);
+            w = plat::FourUnits(p + n - 4);
         } else {
             // Built in a register: a short copy through memory would stall
             // the load that follows it.

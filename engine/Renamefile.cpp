@@ -1,6 +1,7 @@
 #include "engine/Renamefile.h"
 
 #include "platform/CodePage.h"
+#include "platform/CodeUnits.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 #include "support/QelFile.h"
@@ -24,20 +25,8 @@ inline char16_t AsciiCaseImage(char16_t c, bool upper)
     return char16_t(c ^ (char16_t(c - first) < 26 ? 0x20 : 0));
 }
 
-constexpr quint64 Lanes = 0x0001000100010001ULL;   // one in each of four code units
-
-// Four code units read as one word, for the plain-ASCII fast paths below.
-inline quint64 FourUnits(const char16_t* d)
-{
-    quint64 w;
-    std::memcpy(&w, d, sizeof w);
-    return w;
-}
-
-inline bool AllAscii(quint64 w)
-{
-    return (w & (0xFF80 * Lanes)) == 0;
-}
+using plat::FourUnits;
+using plat::kUnitLanes;
 
 // For four code units below 0x80: 0x20 in the lane of each letter that the
 // case mapping changes, 0 elsewhere (a lane holds at most 0xFF, so no
@@ -45,9 +34,9 @@ inline bool AllAscii(quint64 w)
 inline quint64 AsciiCaseFlips(quint64 w, bool upper)
 {
     const quint64 first = upper ? u'a' : u'A';
-    const quint64 fromFirst = w + (0x80 - first) * Lanes;     // 0x80 set: at least `first`
-    const quint64 pastLast = w + (0x80 - first - 26) * Lanes;  // 0x80 set: beyond the last letter
-    return (fromFirst & ~pastLast & (0x80 * Lanes)) >> 2;
+    const quint64 fromFirst = w + (0x80 - first) * kUnitLanes;     // 0x80 set: at least `first`
+    const quint64 pastLast = w + (0x80 - first - 26) * kUnitLanes;  // 0x80 set: beyond the last letter
+    return (fromFirst & ~pastLast & (0x80 * kUnitLanes)) >> 2;
 }
 
 // The case image of the character at `i` of [i, to): written to `out`, one
@@ -81,7 +70,7 @@ qsizetype FirstCaseChange(const char16_t* d, qsizetype from, qsizetype to, bool 
     qsizetype i = from;
     for (; i + 4 <= to; i += 4) {
         const quint64 w = FourUnits(d + i);
-        if (!AllAscii(w) || AsciiCaseFlips(w, upper))
+        if (plat::NonAsciiBits(w) || AsciiCaseFlips(w, upper))
             break;
     }
     for (int n = 1; i < to; i += n) {
@@ -106,7 +95,7 @@ void MapCase(const char16_t* src, char16_t* dst, qsizetype from, qsizetype to, b
     char16_t image[2];
     for (; from + 4 <= to; from += 4) {
         quint64 w = FourUnits(src + from);
-        if (!AllAscii(w))
+        if (plat::NonAsciiBits(w))
             break;
         w ^= AsciiCaseFlips(w, upper);
         std::memcpy(dst + from, &w, sizeof w);

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/CodePage.h"
+#include "platform/CodeUnits.h"
 #include "platform/DirSearch.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -151,17 +151,16 @@ bool IsDeviceName(QStringView name)
 // as printable here; only Windows' rules refuse it).
 bool IsPlainAscii(QStringView name)
 {
-    constexpr std::uint64_t kOnes = 0x0001000100010001ULL, kHigh = 0x8000800080008000ULL;
-    const auto lessThan = [](std::uint64_t w, std::uint64_t n) { return (w - n * kOnes) & ~w & kHigh; };
+    constexpr std::uint64_t kHigh = 0x8000 * kUnitLanes;
+    const auto lessThan = [](std::uint64_t w, std::uint64_t n) { return (w - n * kUnitLanes) & ~w & kHigh; };
     const auto hasZero = [&](std::uint64_t w) { return lessThan(w, 1); };
     const char16_t* p = name.utf16();
     const qsizetype n = name.size();
     std::uint64_t odd = 0;
     qsizetype i = 0;
     const auto check = [&](const char16_t* q) {
-        std::uint64_t w;
-        std::memcpy(&w, q, sizeof w);
-        odd |= (w & 0xFF80FF80FF80FF80ULL) | lessThan(w, 0x20) | hasZero(w ^ (u'/' * kOnes));
+        const std::uint64_t w = FourUnits(q);
+        odd |= NonAsciiBits(w) | lessThan(w, 0x20) | hasZero(w ^ (u'/' * kUnitLanes));
     };
     for (; i + 4 <= n; i += 4)
         check(p + i);
