@@ -231,14 +231,11 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
     // An escape for an undecodable byte is a whole character only where
     // this name had such bytes; anywhere else it is half of one. The
     // platform refuses what the file system forbids.
-    int err = EINVAL;
+    int err = plat::NewNameError(name, FileName);
     QString target;
-    if (plat::IsValidFileName(name)) {
-        err = EILSEQ;
-        if (!plat::HasBrokenCharacter(name, plat::HasByteEscapes(FileName))) {
-            target = Joined(Dir, name);
-            err = plat::RenameNoReplace(FullName(), target);
-        }
+    if (err == 0) {
+        target = Joined(Dir, name);
+        err = plat::RenameNoReplace(FullName(), target);
     }
     failed = err != 0;
     if (failed)

@@ -148,9 +148,7 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
     // name. Whether an escape may stand in a new name the caller decides.
     // The cheap checks first: a name that cannot be a file's at all never
     // needs the folder's rules.
-    TFileSystemRules plain;
-    plain.MaxNameLength = 65535;
-    if (const int err = RefusalError(CheckFileName(toName, plain, toName)))
+    if (const int err = NewNameError(toName, toName))
         return err;
     const TFolderRules rules = FolderRules(QStringView(to).left(slash + 1));
     if (rules.FileSystem.ReadOnly)
@@ -202,14 +200,16 @@ int NoReplaceStep(const QByteArray& f, const QByteArray& t, TRenameWay& way)
 
 } // namespace
 
+int NewNameError(QStringView name, QStringView original)
+{
+    TFileSystemRules anyFileSystem;
+    anyFileSystem.MaxNameLength = 65535;
+    return RefusalError(CheckFileName(name, anyFileSystem, original));
+}
+
 bool IsValidFileName(QStringView name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
-    for (const QChar c : name)
-        if (c == u'/' || c.unicode() == 0)
-            return false;
-    return true;
+    return NewNameError(name, name) != EINVAL;
 }
 
 int LastRenameError()

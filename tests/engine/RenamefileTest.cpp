@@ -206,6 +206,23 @@ TEST_F(RenameOnDisk, NamesThatWouldMoveOrLoseTheFileAreRefused)
     EXPECT_TRUE(NamesIn(d + "/sub").isEmpty());
 }
 
+// Half of a character outside the BMP is refused before the disk is
+// touched; so is an escape for an undecodable byte in a file whose name has
+// none. (A name that had such bytes keeps them: see the file-system tests.)
+TEST_F(RenameOnDisk, HalfCharactersAreRefused)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    TRenameFile f = Entry(MakeFile(d, emoji + QStringLiteral(".txt")));
+    bool failed = false;
+    EXPECT_EQ(f.InsertString(QStringLiteral("x"), 2, true, failed), emoji.left(1) + u'x' + emoji.mid(1) + ".txt");
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(f.NewFullName.isEmpty());
+    const QChar escape(0xDC00 + 0xD6);   // stands for the byte D6
+    f.NewBaseName(QString(escape), true, failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(NamesIn(d), QStringList{emoji + QStringLiteral(".txt")});
+}
+
 TEST_F(RenameOnDisk, UnchangedNameAndRemovedWholeNameWithoutExtension)
 {
     TRenameFile same = Entry(MakeFile(d, QStringLiteral("a.txt")));
