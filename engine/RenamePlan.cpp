@@ -127,14 +127,7 @@ int TRenamePlanner::Enter(const QString& name, QString folded, std::uint64_t has
 void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
                                const plat::TFileSystemRules& rules)
 {
-    FPending = {};
-    FHolder = {};
-    FNewFolded = {};
-    FSeen = {};
-    FDoubtful = {};
-    FDoubts = {};
-    FSuspects = {};
-    FFresh = {};
+    FWork = {};
     FCaseInsensitive = caseInsensitive;
     FRules = rules;
     FFolded.clear();
@@ -193,11 +186,11 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
 void TRenamePlanner::Begin(const QStringList& newNames)
 {
     FNewNames = &newNames;
-    FNewFolded.clear();
+    FWork.NewFolded.clear();
     if (FCaseInsensitive)
-        FNewFolded.resize(FRowIds.size());
-    FPending.clear();
-    FPending.reserve(FRowIds.size());
+        FWork.NewFolded.resize(FRowIds.size());
+    FWork.Pending.clear();
+    FWork.Pending.reserve(FRowIds.size());
     FPass.Rows.clear();
     FPass.Rows.reserve(FRowIds.size());
     FPass.Counts = TPlanCounts();
@@ -214,8 +207,8 @@ void TRenamePlanner::Step()
     TPlanRow& row = FPass.Rows.emplace_back();
     QStringView key = to;
     if (FCaseInsensitive) {
-        FNewFolded[i] = to.toCaseFolded();
-        key = FNewFolded[i];
+        FWork.NewFolded[i] = to.toCaseFolded();
+        key = FWork.NewFolded[i];
     }
     const int self = FRowIds[i];
     if (plat::CheckFileName(to, FRules, FFolderNames.at(self)) != plat::TNameRefusal::None) {
@@ -236,7 +229,7 @@ void TRenamePlanner::Step()
         ++FPass.Counts.Refused;
         return;
     }
-    FPending.push_back(TPending{h, int(i), kNew});
+    FWork.Pending.push_back(TPending{h, int(i), kNew});
 }
 
 std::size_t TRenamePlanner::FindEarlierTakers()
@@ -244,19 +237,19 @@ std::size_t TRenamePlanner::FindEarlierTakers()
     // Only names that share a hash with a doubtful one can be taken twice:
     // they alone are entered in an exact table, in row order, which stays
     // small unless many rows are given one name.
-    FDoubts.Reset(FDoubtful.size());
-    for (std::uint64_t h : FDoubtful)
-        FDoubts.Add(h);
-    FSuspects.clear();
-    for (std::size_t k = 0; k < FPending.size(); ++k)
-        if (FPending[k].Found < 0 && FDoubts.MayHold(FPending[k].Hash))
-            FSuspects.push_back(std::uint32_t(k));
-    FFresh.Reset(FSuspects.size());
+    FWork.Doubts.Reset(FWork.Doubtful.size());
+    for (std::uint64_t h : FWork.Doubtful)
+        FWork.Doubts.Add(h);
+    FWork.Suspects.clear();
+    for (std::size_t k = 0; k < FWork.Pending.size(); ++k)
+        if (FWork.Pending[k].Found < 0 && FWork.Doubts.MayHold(FWork.Pending[k].Hash))
+            FWork.Suspects.push_back(std::uint32_t(k));
+    FWork.Fresh.Reset(FWork.Suspects.size());
     std::size_t taken = 0;
-    for (std::uint32_t k : FSuspects) {
-        TPending& p = FPending[k];
+    for (std::uint32_t k : FWork.Suspects) {
+        TPending& p = FWork.Pending[k];
         const QStringView key = NewKey(p.Row);
-        const int earlier = FFresh.FindOrInsert(p.Hash, key, [this](int r) { return NewKey(r); }, p.Row);
+        const int earlier = FWork.Fresh.FindOrInsert(p.Hash, key, [this](int r) { return NewKey(r); }, p.Row);
         p.Found = earlier >= 0 ? TakenBy(earlier) : kNew;
         taken += earlier >= 0;
     }
@@ -265,13 +258,13 @@ std::size_t TRenamePlanner::FindEarlierTakers()
 
 void TRenamePlanner::Simulate()
 {
-    FHolder.assign(FHashes.size(), kOriginal);
-    for (const TPending& p : FPending) {
+    FWork.Holder.assign(FHashes.size(), kOriginal);
+    for (const TPending& p : FWork.Pending) {
         TPlanRow& row = FPass.Rows[std::size_t(p.Row)];
         const int self = FRowIds[std::size_t(p.Row)];
         const int id = p.Found;
         if (id >= 0) {
-            const int by = FHolder[std::size_t(id)];
+            const int by = FWork.Holder[std::size_t(id)];
             // On a case-insensitive folder a change of case finds the row's own name.
             if (by != kGone && id != self) {
                 row.Outcome = by >= 0 ? TPlanOutcome::Duplicate : TPlanOutcome::TargetTaken;
@@ -279,15 +272,15 @@ void TRenamePlanner::Simulate()
                 ++FPass.Counts.Refused;
                 continue;
             }
-            FHolder[std::size_t(self)] = kGone;   // first: the row's own name may be the one it takes
-            FHolder[std::size_t(id)] = p.Row;
+            FWork.Holder[std::size_t(self)] = kGone;   // first: the row's own name may be the one it takes
+            FWork.Holder[std::size_t(id)] = p.Row;
         } else if (id <= TakenBy(0)) {
             row.Outcome = TPlanOutcome::Duplicate;
             row.Holder = TakerOf(id);
             ++FPass.Counts.Refused;
             continue;
         } else {
-            FHolder[std::size_t(self)] = kGone;
+            FWork.Holder[std::size_t(self)] = kGone;
         }
         ++FPass.Counts.Renamed;
     }
@@ -299,34 +292,34 @@ TRenamePlan TRenamePlanner::Finish()
         // Which names the folder has, and which new names no earlier row can
         // have taken: for most rows one word of a filter that holds the
         // folder's names and the new names as they come.
-        FSeen = FFolderFilter;
-        FDoubtful.clear();
+        FWork.Seen = FFolderFilter;
+        FWork.Doubtful.clear();
         std::size_t inFolder = 0;
         // The memory a row will need is asked for this many rows ahead: a
         // chain of taken names otherwise waits on the folder's table row
         // after row.
         constexpr std::size_t kAhead = 16;
-        for (std::size_t k = 0; k < FPending.size(); ++k) {
-            TPending& p = FPending[k];
-            if (k + kAhead < FPending.size()) {
-                FSeen.Prefetch(FPending[k + kAhead].Hash);
-                FTable.Prefetch(FPending[k + kAhead].Hash);
+        for (std::size_t k = 0; k < FWork.Pending.size(); ++k) {
+            TPending& p = FWork.Pending[k];
+            if (k + kAhead < FWork.Pending.size()) {
+                FWork.Seen.Prefetch(FWork.Pending[k + kAhead].Hash);
+                FTable.Prefetch(FWork.Pending[k + kAhead].Hash);
             }
-            if (!FSeen.Seen(p.Hash))
+            if (!FWork.Seen.Seen(p.Hash))
                 continue;   // kNew
             p.Found = FindInFolder(p.Hash, NewKey(p.Row));
             if (p.Found < 0) {
                 p.Found = kDoubtful;
-                FDoubtful.push_back(p.Hash);
+                FWork.Doubtful.push_back(p.Hash);
             } else {
                 ++inFolder;
             }
         }
-        const std::size_t takenTwice = FDoubtful.empty() ? 0 : FindEarlierTakers();
+        const std::size_t takenTwice = FWork.Doubtful.empty() ? 0 : FindEarlierTakers();
         // Names new to the folder and to every row before them are renamed
         // whatever the other rows do: such a pass needs no simulation.
         if (inFolder == 0 && takenTwice == 0)
-            FPass.Counts.Renamed += int(FPending.size());
+            FPass.Counts.Renamed += int(FWork.Pending.size());
         else
             Simulate();
     }

@@ -153,7 +153,7 @@ private:
     }
     QStringView NewKey(int row) const
     {
-        return FCaseInsensitive ? QStringView(FNewFolded[std::size_t(row)]) : QStringView((*FNewNames)[row]);
+        return FCaseInsensitive ? QStringView(FWork.NewFolded[std::size_t(row)]) : QStringView((*FNewNames)[row]);
     }
     int FindInFolder(std::uint64_t hash, QStringView key) const;
     // The entry of `name` (`folded` on a case-insensitive folder), added if
@@ -188,13 +188,17 @@ private:
         int Found;   // the folder's entry of that name, or kNew, kDoubtful, TakenBy(row)
     };
     const QStringList* FNewNames = nullptr;
-    std::vector<QString> FNewFolded;       // case-insensitive folders: the new names folded
-    std::vector<TPending> FPending;        // rows whose outcome the folder decides
-    std::vector<int> FHolder;              // per folder name: who holds it now
-    TFilter FSeen;                         // the folder's names and the new names so far
-    std::vector<std::uint64_t> FDoubtful;  // the hashes of the doubtful new names
-    TFilter FDoubts;                       // the same hashes, filtered
-    std::vector<std::uint32_t> FSuspects;  // pending rows that may share a doubtful name
-    TTable FFresh;                         // new names that may be taken twice -> the first row
+    // A pass's working memory, kept for the next pass and let go with the folder.
+    struct TWork {
+        std::vector<QString> NewFolded;       // case-insensitive folders: the new names folded
+        std::vector<TPending> Pending;        // rows whose outcome the folder decides
+        std::vector<int> Holder;              // per folder name: who holds it now
+        TFilter Seen;                         // the folder's names and the new names so far
+        std::vector<std::uint64_t> Doubtful;  // the hashes of the doubtful new names
+        TFilter Doubts;                       // the same hashes, filtered
+        std::vector<std::uint32_t> Suspects;  // pending rows that may share a doubtful name
+        TTable Fresh;                         // new names that may be taken twice -> the first row
+    };
+    TWork FWork;
     TRenamePlan FPass;
 };
