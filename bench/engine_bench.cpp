@@ -46,6 +46,12 @@ double ListingFigures(const std::string& tag, const QString& dir, TRenameFiles& 
     return loadMs;
 }
 
+// The base name numbering gives row `i`: "Trip_000001" onwards.
+QString NumberedBase(int i)
+{
+    return QStringLiteral("Trip_%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+}
+
 struct TPreview {
     const char* name;
     std::function<QString(TRenameFile&, bool&)> op;
@@ -96,7 +102,7 @@ void Run(int count)
             for (int i = 0; i < set->GetCount(); ++i) {
                 TRenameFile* f = set->GetItem(i);
                 oldNames << f->FileName;
-                newNames << f->NewBaseName(QStringLiteral("Trip_%1").arg(i + 1, 6, 10, QLatin1Char('0')), false, failed);
+                newNames << f->NewBaseName(NumberedBase(i), false, failed);
             }
         });
         bench::Report("preview numbering " + tag + " (baseline)", previewMs);
@@ -116,7 +122,7 @@ void Run(int count)
     std::vector<QByteArray> from, to;
     for (int i = 0; i < set->GetCount(); ++i) {
         from.push_back(QFile::encodeName(set->GetItem(i)->FullName()));
-        to.push_back(QFile::encodeName(dir + QStringLiteral("/Trip_%1.JPG").arg(i + 1, 6, 10, QLatin1Char('0'))));
+        to.push_back(QFile::encodeName(dir + u'/' + NumberedBase(i) + QStringLiteral(".JPG")));
     }
     const auto renameAll = [](const std::vector<QByteArray>& a, const std::vector<QByteArray>& b) {
         for (std::size_t i = 0; i < a.size(); ++i)
@@ -130,8 +136,7 @@ void Run(int count)
         applyMs = std::min(applyMs, bench::BestMs(1, [&] {
             bool failed = false;
             for (int i = 0; i < set->GetCount(); ++i)
-                set->GetItem(i)->NewBaseName(QStringLiteral("Trip_%1").arg(i + 1, 6, 10, QLatin1Char('0')), true,
-                                             failed);
+                set->GetItem(i)->NewBaseName(NumberedBase(i), true, failed);
         }));
         renameAll(to, from);
     }
