@@ -65,7 +65,10 @@ touch "$folder/b.txt" "$folder/A 照片.jpg" "$folder/.hidden"
 
 # An X server of our own: -displayfd lets it take a free display number
 # itself, so it cannot collide with another server starting at the same time.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+# -noreset: by default the server resets when its last client leaves, and a
+# program started while it resets (each run below is a new client) cannot
+# connect; on a busy machine that failed one run in two.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
