@@ -236,14 +236,20 @@ std::size_t TRenamePlanner::FindEarlierTakers()
 {
     // Only names that share a hash with a doubtful one can be taken twice:
     // they alone are entered in an exact table, in row order, which stays
-    // small unless many rows are given one name.
-    FWork.Doubts.Reset(FWork.Doubtful.size());
+    // small unless many rows are given one name. The rows are sifted by
+    // one bit each of a small map of the doubtful hashes, which the cache
+    // holds: this sweep goes over every row.
+    std::uint64_t* map = FWork.DoubtMap.data();
+    FWork.DoubtMap.fill(0);
+    const auto place = [](std::uint64_t hash) { return std::size_t(hash >> 24) & (kDoubtMapBits - 1); };
     for (std::uint64_t h : FWork.Doubtful)
-        FWork.Doubts.Add(h);
+        map[place(h) / 64] |= std::uint64_t(1) << (place(h) % 64);
     FWork.Suspects.clear();
-    for (std::size_t k = 0; k < FWork.Pending.size(); ++k)
-        if (FWork.Pending[k].Found < 0 && FWork.Doubts.MayHold(FWork.Pending[k].Hash))
+    for (std::size_t k = 0; k < FWork.Pending.size(); ++k) {
+        const TPending& p = FWork.Pending[k];
+        if ((map[place(p.Hash) / 64] >> (place(p.Hash) % 64) & 1) && p.Found < 0)
             FWork.Suspects.push_back(std::uint32_t(k));
+    }
     FWork.Fresh.Reset(FWork.Suspects.size());
     std::size_t taken = 0;
     for (std::uint32_t k : FWork.Suspects) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -187,6 +188,7 @@ private:
         int Row;
         int Found;   // the folder's entry of that name, or kNew, kDoubtful, TakenBy(row)
     };
+    static constexpr std::size_t kDoubtMapBits = 65536;
     const QStringList* FNewNames = nullptr;
     // A pass's working memory, kept for the next pass and let go with the folder.
     struct TWork {
@@ -195,7 +197,7 @@ private:
         std::vector<int> Holder;              // per folder name: who holds it now
         TFilter Seen;                         // the folder's names and the new names so far
         std::vector<std::uint64_t> Doubtful;  // the hashes of the doubtful new names
-        TFilter Doubts;                       // the same hashes, filtered
+        std::array<std::uint64_t, kDoubtMapBits / 64> DoubtMap;   // a bit for each place a doubtful hash takes
         std::vector<std::uint32_t> Suspects;  // pending rows that may share a doubtful name
         TTable Fresh;                         // new names that may be taken twice -> the first row
     };

@@ -93,8 +93,9 @@ TEST_F(FileRename, MissingSourceIsRefused)
 namespace {
 
 // A refused character is found wherever it stands, whether the name is read
-// four code units at a time or one by one; printable ASCII passes, and so do
-// characters beyond it where the file system takes them.
+// in blocks of code units (overlapping at the end) or one by one; printable
+// ASCII passes, and so do characters beyond it where the file system takes
+// them.
 TEST(CheckFileName, EveryPlaceOfARefusedCharacter)
 {
     const plat::TFileSystemRules ext4;   // bytes, 255 of them, no Windows rules
@@ -109,13 +110,13 @@ TEST(CheckFileName, EveryPlaceOfARefusedCharacter)
         {0x01, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
         {0x1F, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
         {0x20, plat::TNameRefusal::None, plat::TNameRefusal::None},
-        {u'~', plat::TNameRefusal::None, plat::TNameRefusal::None},
         {0x7F, plat::TNameRefusal::None, plat::TNameRefusal::None},
         {0x80, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
         {0x4E2D, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
+        {0xFFFF, plat::TNameRefusal::None, plat::TNameRefusal::NotAscii},
     };
     for (const auto& c : cases) {
-        for (int length = 1; length <= 9; ++length) {
+        for (int length = 1; length <= 25; ++length) {
             for (int at = 0; at < length; ++at) {
                 QString name(length, u'a');
                 name[at] = QChar(c.unit);
