@@ -14,9 +14,25 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+// Every folder this test program opens for reading is counted: a rename
+// pass must not read the folder once per file.
+namespace {
+std::atomic<int> gFoldersOpened{0};
+}
+
+extern "C" DIR* opendir(const char* name)
+{
+    static const auto next = reinterpret_cast<DIR* (*)(const char*)>(dlsym(RTLD_NEXT, "opendir"));
+    gFoldersOpened.fetch_add(1, std::memory_order_relaxed);
+    return next(name);
+}
 
 using namespace testutil;
 using namespace Qt::StringLiterals;
@@ -34,9 +50,10 @@ QStringList Lines(std::initializer_list<const char*> names)
 }
 
 // Plans the pass that `op` makes over the loaded set, then runs it; the
-// plan's rows.
+// plan's rows. `foldersRead`: how often the pass itself opened a folder.
 template <typename TOp>
-TRenamePlan PlanThenApply(TRenameFiles& set, const QString& dir, TOp op, std::vector<bool>* failedRows = nullptr)
+TRenamePlan PlanThenApply(TRenameFiles& set, const QString& dir, TOp op, std::vector<bool>* failedRows = nullptr,
+                          int* foldersRead = nullptr)
 {
     QStringList oldNames, newNames;
     for (int i = 0; i < set.GetCount(); ++i) {
@@ -47,12 +64,15 @@ TRenamePlan PlanThenApply(TRenameFiles& set, const QString& dir, TOp op, std::ve
     TRenamePlanner planner;
     planner.SetFolder(NamesIn(dir), oldNames, set.Rules().CaseInsensitive, set.Rules().FileSystem);
     TRenamePlan plan = planner.Plan(newNames);
+    const int opened = gFoldersOpened.load();
     for (int i = 0; i < set.GetCount(); ++i) {
         bool failed = false;
         op(*set.GetItem(i), true, failed);
         if (failedRows)
             failedRows->push_back(failed);
     }
+    if (foldersRead)
+        *foldersRead = gFoldersOpened.load() - opened;
     return plan;
 }
 
@@ -70,9 +90,12 @@ TEST_P(TFs, CaseOnlyChangeOfEveryFileAndUndo)
 
     std::vector<bool> failed;
     TRenameJournal journal;
-    const TRenamePlan plan =
-        PlanThenApply(set, d, [](TRenameFile& f, bool r, bool& x) { return f.ExtNameLower(r, x); }, &failed);
+    int foldersRead = -1;
+    const TRenamePlan plan = PlanThenApply(
+        set, d, [](TRenameFile& f, bool r, bool& x) { return f.ExtNameLower(r, x); }, &failed, &foldersRead);
     EXPECT_EQ(plan.Counts.Renamed, 30);
+    // The folder's case rule was learned when it was listed.
+    EXPECT_EQ(foldersRead, 0);
     for (int i = 0; i < set.GetCount(); ++i) {
         EXPECT_FALSE(failed[std::size_t(i)]) << i << " errno " << plat::LastRenameError();
         journal.Add(set.GetItem(i)->FullName(), set.GetItem(i)->NewFullName);
