@@ -11,6 +11,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -337,14 +341,28 @@ bool EncodeUtf8(QStringView name, QByteArray& out)
     out.resize(start + 3 * n);
     char* const begin = out.data();
     char* o = begin + start;
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t cp = p[i];
+    for (qsizetype i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Paths are mostly plain ASCII: eight code units become eight
+        // bytes at a time (a rename encodes two paths).
+        if (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(units, units));
+                i += 8;
+                o += 8;
+                continue;
+            }
+        }
+#endif
+        char32_t cp = p[i++];
         if (cp < 0x80) {
             *o++ = char(cp);
             continue;
         }
-        if (QChar::isHighSurrogate(cp) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-            cp = QChar::surrogateToUcs4(p[i], p[i + 1]);
+        if (QChar::isHighSurrogate(cp) && i < n && QChar::isLowSurrogate(p[i])) {
+            cp = QChar::surrogateToUcs4(char16_t(cp), p[i]);
             ++i;
         } else if (IsEscapeUnit(char16_t(cp))) {
             *o++ = char(cp - kEscapeBase);
@@ -435,7 +453,7 @@ QByteArray EncodeFileName(QStringView name, bool* ok)
     const bool fine = FileNamesInUtf8() ? EncodeUtf8(name, out) : EncodeWith(CurrentCodeset(), name, out);
     if (ok)
         *ok = fine;
-    return fine ? out : QByteArray();
+    return fine ? std::move(out) : QByteArray();
 }
 
 bool HasByteEscapes(QStringView name)

@@ -142,6 +142,38 @@ TEST(CodePage, FileNamesKeepTheirBytes)
     }
 }
 
+// A character of each kind at every place of plain names of every length,
+// whether the encoder takes the name eight code units at a time or one by
+// one: the bytes are the name's UTF-8, an escape its one byte.
+TEST(CodePage, EveryPlaceOfACharacterInAFileName)
+{
+    const QByteArray before = plat::SetAnsiCodeset("UTF-8");
+    const QString escape = plat::DecodeFileName(QByteArray("\xFF"));
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } kinds[] = {
+        {QStringLiteral("\x7F"), "\x7F"},
+        {QStringLiteral("\u00E9"), "\xC3\xA9"},
+        {QStringLiteral("\u4E2D"), "\xE4\xB8\xAD"},
+        {QStringLiteral("\U0001F600"), "\xF0\x9F\x98\x80"},
+        {escape, "\xFF"},
+    };
+    for (const auto& k : kinds) {
+        for (int length = 1; length <= 25; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QString name(length, u'a');
+                name.replace(at, 1, k.text);
+                const QByteArray expected = QByteArray(at, 'a') + k.bytes + QByteArray(length - at - 1, 'a');
+                bool ok = false;
+                EXPECT_EQ(plat::EncodeFileName(name, &ok), expected) << k.bytes.toHex().constData() << " at " << at << " of " << length;
+                EXPECT_TRUE(ok);
+            }
+        }
+    }
+    plat::SetAnsiCodeset(before);
+}
+
 TEST(CodePage, HalfACharacterIsNoName)
 {
     const QString emoji = QStringLiteral("\U0001F600");
