@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include "platform/CodeUnits.h"
 #include "platform/TestSeam.h"
 
 #include <QSysInfo>
@@ -10,10 +11,6 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace plat {
 
@@ -346,9 +343,8 @@ bool EncodeUtf8(QStringView name, QByteArray& out)
         // Paths are mostly plain ASCII: eight code units become eight
         // bytes at a time (a rename encodes two paths).
         if (i + 8 <= n) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+            const __m128i units = EightUnits(p + i);
+            if (AllLanesZero(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))))) {
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(units, units));
                 i += 8;
                 o += 8;

@@ -11,8 +11,9 @@ bool IsValidFileName(QStringView name);
 
 // 0, or the errno value a rename to the file name `name` meets whatever the
 // file system: EINVAL for a name that is no file's (see IsValidFileName),
-// EILSEQ for half a character, ENAMETOOLONG past 65,535 code units. An escape for an undecodable byte is a whole
-// character only where the file's current name `original` holds some.
+// EILSEQ for half a character, ENAMETOOLONG past 65,535 code units. An
+// escape for an undecodable byte is a whole character only where the file's
+// current name `original` holds some.
 int NewNameError(QStringView name, QStringView original);
 
 // Renames the file or folder `from` to `to` without ever replacing an existing

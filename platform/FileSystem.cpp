@@ -21,10 +21,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #ifndef FS_CASEFOLD_FL
 #define FS_CASEFOLD_FL 0x40000000
 #endif
@@ -175,16 +171,15 @@ bool IsPlainAscii(QStringView name)
         odd = _mm_or_si128(odd, _mm_subs_epu16(_mm_sub_epi16(units, space), span));
         odd = _mm_or_si128(odd, _mm_cmpeq_epi16(units, slash));
     };
-    const auto eight = [](const char16_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
     const auto four = [](const char16_t* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
     if (n < 8) {
         check(_mm_unpacklo_epi64(four(p), four(p + n - 4)));   // the first four and the last four
     } else {
         for (qsizetype i = 0; i + 8 < n; i += 8)
-            check(eight(p + i));
-        check(eight(p + n - 8));   // the last eight, overlapping the block before them
+            check(EightUnits(p + i));
+        check(EightUnits(p + n - 8));   // the last eight, overlapping the block before them
     }
-    return _mm_movemask_epi8(_mm_cmpeq_epi16(odd, _mm_setzero_si128())) == 0xFFFF;
+    return AllLanesZero(odd);
 }
 #else
 bool IsPlainAscii(QStringView name)
@@ -303,8 +298,8 @@ TNameRefusal CheckFileName(QStringView name, const TFileSystemRules& rules, QStr
     if (name.size() <= 2 && (name == u"." || name == u".."))
         return TNameRefusal::DotName;
     // The plan asks this for every row of every preview. Most names are
-    // plain ASCII without "/" or control characters: four code units at a
-    // time tell so. Any other name is walked character by character.
+    // plain ASCII without "/" or control characters: a block of code units
+    // at a time tells so. Any other name is walked character by character.
     bool surrogates = false;
     bool nonAscii = false;
     if (rules.WindowsCharacters || !IsPlainAscii(name)) {

@@ -88,10 +88,6 @@ TEST_F(FileRename, MissingSourceIsRefused)
     EXPECT_FALSE(plat::ErrorText(ENOENT).isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 // A refused character is found wherever it stands, whether the name is read
 // in blocks of code units (overlapping at the end) or one by one; printable
 // ASCII passes, and so do characters beyond it where the file system takes
