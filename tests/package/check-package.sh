@@ -39,6 +39,11 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$tmp/files"
   for s in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${s}x$s/apps/ralvinor.png"; done
   echo ./usr/share/icons/hicolor/scalable/apps/ralvinor.svg
   echo ./usr/share/metainfo/example.ralvinor.Ralvinor.metainfo.xml
+  echo ./usr/share/kio/servicemenus/ralvinor-servicemenu.desktop
+  echo ./usr/share/kservices5/ServiceMenus/ralvinor-servicemenu.desktop
+  echo ./usr/share/nemo/actions/ralvinor.nemo_action
+  echo ./usr/share/file-manager/actions/ralvinor-action.desktop
+  echo ./usr/share/nautilus-python/extensions/ralvinor-nautilus.py
 } | sort >"$tmp/expected"
 diff -u "$tmp/expected" "$tmp/files" || fail "package files"
 
@@ -52,6 +57,34 @@ if grep -qF "$build" "$root/usr/bin/ralvinor"; then fail "the program refers to 
 
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/example.ralvinor.Ralvinor.desktop"
+echo "== never the default program for folders"
+# The menu entry names no MIME type, so no file type can pick it as its
+# program; file managers list it through their own action files.
+grep -q '^MimeType=' "$root/usr/share/applications/example.ralvinor.Ralvinor.desktop" \
+  && fail "the menu entry declares MIME types"
+# What xdg-mime answers for folders, in a home of its own, before and after
+# the package's entries join the system's: the answer must not change.
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+default_before=$(XDG_DATA_DIRS=/usr/share xdg-mime query default inode/directory || true)
+cp -r "$root/usr/share/applications" "$tmp/apps-installed"
+update-desktop-database "$tmp/apps-installed"
+mkdir -p "$tmp/share"
+mv "$tmp/apps-installed" "$tmp/share/applications"
+default_after=$(XDG_DATA_DIRS=$tmp/share:/usr/share xdg-mime query default inode/directory || true)
+echo "default for folders: '$default_before' before, '$default_after' after"
+[ "$default_before" = "$default_after" ] || fail "installing changes the default program for folders"
+if grep -q 'example.ralvinor.Ralvinor' "$tmp/share/applications/mimeinfo.cache" 2>/dev/null; then
+  fail "the menu entry is listed for a MIME type"
+fi
+# The file managers' actions start the program on what was selected.
+for f in kio/servicemenus/ralvinor-servicemenu.desktop nemo/actions/ralvinor.nemo_action \
+         file-manager/actions/ralvinor-action.desktop; do
+  grep -q '^Exec=ralvinor %F$' "$root/usr/share/$f" || fail "$f does not pass the selection"
+done
+python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' \
+  "$root/usr/share/nautilus-python/extensions/ralvinor-nautilus.py" || fail "the Nautilus extension does not parse"
+
 echo "== appstreamcli"
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.ralvinor.Ralvinor.metainfo.xml"
 echo "== lintian"
