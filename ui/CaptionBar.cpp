@@ -2,6 +2,7 @@
 
 #include "ui/Skinctrldm.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,8 +151,8 @@ bool TCaptionBar::eventFilter(QObject* watched, QEvent* event)
 void TCaptionBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (!FForm->isMaximized() && FForm->windowHandle())
-            FForm->windowHandle()->startSystemMove();
+        FPressed = true;
+        FPressPos = event->globalPosition().toPoint();
         event->accept();
         return;
     }
@@ -163,8 +164,26 @@ void TCaptionBar::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+void TCaptionBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FPressed && (event->buttons() & Qt::LeftButton)
+        && (event->globalPosition().toPoint() - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        FPressed = false;
+        if (!FForm->isMaximized() && FForm->windowHandle())
+            FForm->windowHandle()->startSystemMove();
+    }
+    event->accept();
+}
+
+void TCaptionBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    FPressed = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
 void TCaptionBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    FPressed = false;
     if (event->button() == Qt::LeftButton && FOptions.MaxButton)
         ToggleMaximized();
     event->accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include <QWidget>
 
 class QLabel;
@@ -35,9 +37,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Where the left button went down on the bar: the window is handed to
+    // the window manager to move only once the mouse moves from there, so
+    // that a double click still reaches the bar.
+    QPoint FPressPos;
+    bool FPressed = false;
     QWidget* FForm;
     TOptions FOptions;
     QAction* FRestore = nullptr;

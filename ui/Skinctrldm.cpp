@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
 
 TSkinCtrlModule* SkinCtrlModule = nullptr;
 
@@ -229,6 +231,14 @@ TSkinCtrlModule::TSkinCtrlModule(QObject* owner)
         QFont font = FormFont();
         font.setPixelSize(12);
         QApplication::setFont(font);
+        FSystemPalette = QApplication::palette();
+        // Fusion draws every control from the palette, so the skin's palette
+        // decides the colours of what the style sheet leaves alone.
+        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+            if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+                QApplication::setStyle(style);
+        }
+        QApplication::setPalette(Palette());
         qApp->setStyleSheet(bsCompressedStoredSkin1);
         qApp->installEventFilter(this);
     }
@@ -242,6 +252,8 @@ TSkinCtrlModule::~TSkinCtrlModule()
         SkinCtrlModule = nullptr;
     if (qApp)
         qApp->setStyleSheet(QString());
+    if (qApp)
+        QApplication::setPalette(FSystemPalette);
     delete bsResourceStrData1;
 }
 
@@ -262,6 +274,37 @@ int TSkinCtrlModule::SkinTextCount()
 QString TSkinCtrlModule::StyleSheet()
 {
     return QString::fromUtf8(SkinStyleSheet);
+}
+
+QPalette TSkinCtrlModule::Palette()
+{
+    const QColor text(0x1c, 0x35, 0x53);
+    const QColor dim(0x9a, 0xa8, 0xb8);
+    QPalette palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, QColor(0xee, 0xf3, 0xfa));
+        palette.setColor(group, QPalette::WindowText, disabled ? dim : text);
+        palette.setColor(group, QPalette::Base, disabled ? QColor(0xee, 0xf1, 0xf5) : QColor(Qt::white));
+        palette.setColor(group, QPalette::AlternateBase, QColor(0xf7, 0xfa, 0xff));
+        palette.setColor(group, QPalette::Text, disabled ? dim : text);
+        palette.setColor(group, QPalette::PlaceholderText, dim);
+        palette.setColor(group, QPalette::Button, QColor(0xe3, 0xec, 0xf8));
+        palette.setColor(group, QPalette::ButtonText, disabled ? dim : text);
+        palette.setColor(group, QPalette::BrightText, Qt::white);
+        palette.setColor(group, QPalette::Light, Qt::white);
+        palette.setColor(group, QPalette::Midlight, QColor(0xdb, 0xe6, 0xf4));
+        palette.setColor(group, QPalette::Mid, QColor(0xb5, 0xcb, 0xe6));
+        palette.setColor(group, QPalette::Dark, QColor(0x8f, 0xb0, 0xd8));
+        palette.setColor(group, QPalette::Shadow, QColor(0x5a, 0x73, 0x93));
+        palette.setColor(group, QPalette::Highlight, disabled ? QColor(0xc6, 0xd2, 0xdf) : QColor(0x3d, 0x7c, 0xc9));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::Link, QColor(0x1f, 0x66, 0xc2));
+        palette.setColor(group, QPalette::LinkVisited, QColor(0x5b, 0x3f, 0xa8));
+        palette.setColor(group, QPalette::ToolTipBase, QColor(0xff, 0xfb, 0xe6));
+        palette.setColor(group, QPalette::ToolTipText, text);
+    }
+    return palette;
 }
 
 QFont TSkinCtrlModule::FormFont()

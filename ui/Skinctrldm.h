@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 
 class QLineEdit;
@@ -34,6 +35,10 @@ public:
     // Number of entries of the built-in texts table.
     static int SkinTextCount();
     static QString StyleSheet();
+    // Every colour the skin's windows and boxes use, whatever the desktop's
+    // theme says: the style sheet colours some controls only, and a dark
+    // system palette under it would give dark text on dark ground.
+    static QPalette Palette();
     // The forms' base font: SimSun, falling back to a CJK font that exists here.
     static QFont FormFont();
     static QIcon AppIcon();
@@ -48,6 +53,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPalette FSystemPalette;   // given back when the module goes
 };
 
 extern TSkinCtrlModule* SkinCtrlModule;

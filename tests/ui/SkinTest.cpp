@@ -8,12 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -137,8 +141,79 @@ TEST(CaptionBar, ShowsTheSkinsHintsAndSystemMenu)
     EXPECT_FALSE(form.isMaximized());
     EXPECT_EQ(bar->MaxButton->toolTip(), QStringLiteral("最大化"));
 
+    // A double click on the bar maximises and restores, also after a press
+    // that did not move (which must not hand the window to the window manager).
+    const QPoint title = bar->Title->geometry().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, title);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, title);
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, title);
+    EXPECT_TRUE(form.isMaximized());
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, title);
+    EXPECT_FALSE(form.isMaximized());
+
     QTest::mouseClick(bar->CloseButton, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
+}
+
+// WCAG's contrast ratio of two colours: 1 (same) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(SkinCtrlModule, ADarkSystemPaletteNeverGivesDarkTextOnDarkGround)
+{
+    // What a dark desktop theme hands the application before the skin starts.
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+        dark.setColor(role, QColor(0x2a, 0x2a, 0x2a));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xd0, 0xd0, 0xd0));
+    dark.setColor(QPalette::Highlight, QColor(0x10, 0x20, 0x60));
+    QApplication::setPalette(dark);
+    {
+        TSkinCtrlModule skin;
+        QWidget form;
+        auto* spin = new QSpinBox(&form);
+        spin->setValue(888);
+        auto* edit = new QLineEdit(QStringLiteral("IMG_0001.JPG"), &form);
+        auto* radio = new QRadioButton(QStringLiteral("全部小写"), &form);
+        radio->setChecked(true);
+        auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("更改文件名"),
+                                    QStringLiteral("确定应用新文件名吗？"), QMessageBox::Ok | QMessageBox::Cancel,
+                                    &form);
+        for (QWidget* w : std::initializer_list<QWidget*>{spin, edit, radio, box}) {
+            w->ensurePolished();
+            const QPalette& p = w->palette();
+            const QString what = QString::fromLatin1(w->metaObject()->className());
+            EXPECT_GE(Contrast(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5) << what.toStdString();
+            EXPECT_GE(Contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)), 4.5) << what.toStdString();
+            EXPECT_GE(Contrast(p.color(QPalette::ButtonText), p.color(QPalette::Button)), 4.5) << what.toStdString();
+            EXPECT_GE(Contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)), 3.0)
+                << what.toStdString();
+        }
+
+        // The spin box as drawn: its digits stand out from its field.
+        spin->resize(80, 24);
+        const QImage image = spin->grab().toImage();
+        const QColor ground = image.pixelColor(4, image.height() / 2);
+        double best = 1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width() / 2; ++x)
+                best = std::max(best, Contrast(image.pixelColor(x, y), ground));
+        }
+        EXPECT_GE(best, 4.5) << "the digits of a spin box are hard to read";
+    }
+    // The desktop's palette is given back with the skin.
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), dark.color(QPalette::Base));
+    QApplication::setPalette(before);
 }
 
 } // namespace
