@@ -1,9 +1,11 @@
 // The list's sort orders against LoadFiles of the same folder:
 //   natural order, ascending and descending, at 100,000 and 1,000,000 rows
-//   size and time of change (the first sort reads the disk, the next do not)
+//   the natural keys of all rows in one buffer vs one string per row
+//   size (the first sort reads the disk, the next do not)
 #include "BenchUtil.h"
 
 #include "engine/ListSorter.h"
+#include "engine/NaturalOrder.h"
 #include "engine/Renamefile.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +67,22 @@ void Run(int count)
         bench::Report(what + " (vs LoadFiles)", bench::BestMs(runs, sort), loadMs);
         bench::Report(what + " cpu (vs LoadFiles)", bench::BestCpuMs(runs, sort), loadCpu);
     }
+    // The sort keeps the keys of all rows in one buffer; one string per row
+    // is what it saves.
+    const double ownMs = bench::BestCpuMs(runs, [&] {
+        std::vector<std::string> keys(static_cast<std::size_t>(set.GetCount()));
+        for (int i = 0; i < set.GetCount(); ++i)
+            keys[std::size_t(i)] = NaturalKey(set.GetItem(i)->FileName);
+    });
+    bench::Report("natural keys, a string each " + tag + " cpu (baseline)", ownMs);
+    bench::Report("natural keys, one buffer " + tag + " cpu", bench::BestCpuMs(runs, [&] {
+                      std::string buffer;
+                      buffer.reserve(std::size_t(set.GetCount()) * 24);
+                      for (int i = 0; i < set.GetCount(); ++i)
+                          AppendNaturalKey(set.GetItem(i)->FileName, buffer);
+                  }),
+                  ownMs);
+
     const TSortOrder byExt{TSortKey::Ext, false};
     bench::Report("sort ext " + tag + " (vs LoadFiles)", bench::BestMs(runs, [&] { sorter.Sort(set, byExt); }), loadMs);
 

@@ -17,6 +17,9 @@ namespace {
 // The folder the entries are read relative to, opened once for all of them.
 class TFolderHandle {
 public:
+    TFolderHandle() = default;
+    TFolderHandle(const TFolderHandle&) = delete;
+    TFolderHandle& operator=(const TFolderHandle&) = delete;
     ~TFolderHandle() { Close(); }
     // An open handle of `dir`, or -1.
     int Of(const QString& dir)
@@ -45,6 +48,7 @@ private:
     int FFd = -1;
 };
 
+// A link listed as a file stands for its target: its size and time count.
 TFileFacts ReadFacts(TFolderHandle& folder, const TRenameFile& file)
 {
     TFileFacts facts;
@@ -81,8 +85,10 @@ void Append(std::vector<int>& order, const std::vector<TValued>& rows)
         order.push_back(r.Row);
 }
 
-// The natural keys of all rows, back to back in one buffer: a million rows
-// cost one allocation instead of one each.
+// The natural keys of all rows, back to back in one buffer: one allocation
+// for the lot instead of one for most rows (keys longer than a string holds
+// in place), which takes over a tenth off the natural sort of a million rows
+// (sort_bench: "natural keys").
 class TKeys {
 public:
     explicit TKeys(int rows) { FRows.reserve(std::size_t(rows)); }

@@ -8,7 +8,7 @@
 //
 // - A run of decimal digits is one number, compared by value whatever its
 //   length; ASCII and full-width digits (and those of other scripts) alike.
-// - A run of Chinese numerals (〇零一二两三四五六七八九十百千万) is a number too,
+// - A run of Chinese numerals (〇零一二两三四五六七八九十百千万, 兩, 萬) is a number too,
 //   read as Chinese writes it: 第十二集 is 12, 一百零五 is 105, 二〇二三 is
 //   2023. Numbers of either kind compare with each other by value, so 第3集
 //   comes before 第十集.

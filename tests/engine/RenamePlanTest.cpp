@@ -337,12 +337,7 @@ TEST(RenamePlan, PredictsTheRealApplyPassInAShuffledOrder)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    CheckPlanAgainstApply(tmp.path(), 300, 20261213, [](const TRenameFiles& set, QRandomGenerator& rng) {
-        std::vector<int> rows(std::size_t(set.GetCount()));
-        std::iota(rows.begin(), rows.end(), 0);
-        std::shuffle(rows.begin(), rows.end(), rng);
-        return rows;
-    });
+    CheckPlanAgainstApply(tmp.path(), 300, 20261213, ShuffledOrder);
 }
 
 } // namespace
