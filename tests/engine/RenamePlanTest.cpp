@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -302,6 +301,10 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, cons
         }
         const QStringList before = NamesIn(d);
         const auto plan = PlanRenames(oldNames, newNames, before, set.Rules().CaseInsensitive, set.Rules().FileSystem);
+        // The window's planner, told the rows' names in the order shown.
+        TRenamePlanner planner;
+        planner.SetFolder(set.OtherNames(), oldNames, set.Rules().CaseInsensitive, set.Rules().FileSystem);
+        EXPECT_EQ(Describe(planner.Plan(newNames)), Describe(plan)) << "round " << round;
 
         QStringList expectedAfter = before;
         for (shown = 0; shown < set.GetCount(); ++shown) {
