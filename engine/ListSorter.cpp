@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <exception>
 #include <fcntl.h>
 #include <numeric>
 #include <string>
@@ -177,9 +178,13 @@ bool TListSorter::Read(const TRenameFiles& files, bool dates, const TPassProgres
             const TFileFacts& facts = FFacts[std::size_t(i)];
             std::optional<qint64> taken;
             if (facts.Known && FReader) {
-                const std::optional<QDateTime> t = FReader(file.FullName(), facts);
-                if (t && t->isValid())
-                    taken = t->toMSecsSinceEpoch();
+                // One damaged photo must not cost the user the whole order.
+                try {
+                    const std::optional<QDateTime> t = FReader(file.FullName(), facts);
+                    if (t && t->isValid())
+                        taken = t->toMSecsSinceEpoch();
+                } catch (const std::exception&) {
+                }
             }
             FTaken[std::size_t(i)] = taken;
             FTakenRead = i + 1;

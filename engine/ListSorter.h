@@ -21,7 +21,8 @@ struct TFileFacts {
 
 // Reads a photo's date taken from its metadata; nothing where the file has
 // none. Told the facts the sort read of the file, so that a cache can know a
-// changed file without asking the disk again.
+// changed file without asking the disk again. A file the reader throws a
+// std::exception for has no date; so has every file while there is no reader.
 using TDateTakenReader = std::function<std::optional<QDateTime>(const QString& path, const TFileFacts& facts)>;
 
 // Puts the rows of one loaded folder in the order the user chose. What an

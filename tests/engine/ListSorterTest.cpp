@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 #include <sys/stat.h>
 
 using testutil::MakeFile;
@@ -78,6 +79,8 @@ struct TListSorterTest : testutil::TFolderTest {
             ++readerCalls;
             EXPECT_TRUE(facts.Known) << path.toStdString();
             EXPECT_EQ(facts.Size, QFileInfo(path).size()) << path.toStdString();
+            if (path.endsWith(u"damaged.jpg"))
+                throw std::runtime_error("not a JPEG");
             const auto t = taken.find(path);
             return t != taken.end() && t->second.isValid() ? std::optional(t->second) : std::nullopt;
         });
@@ -157,9 +160,17 @@ TEST_F(TListSorterTest, ReadsTheDiskOncePerLoad)
 }
 
 // A file gone since the load goes last, whatever the order; its date is not
-// asked for.
-TEST_F(TListSorterTest, FileGoneSinceTheLoad)
+// asked for. A photo the reader cannot read counts as one without a date.
+TEST_F(TListSorterTest, FileGoneOrDamaged)
 {
+    SetMTime(MakeFile(d, QStringLiteral("damaged.jpg"), "x"), 100);
+    set.LoadFiles(d, QStringLiteral("/*.*"));
+    const auto byDate = sorter.Sort(set, {TSortKey::Taken, false});
+    ASSERT_TRUE(byDate);
+    EXPECT_EQ(Shown(set, *byDate).mid(4, 2), L({"damaged.jpg", "a.TXT"}));
+
+    sorter.Reset();
+    readerCalls = 0;
     ASSERT_TRUE(QFile::remove(d + QStringLiteral("/README")));
     for (const TSortKey key : {TSortKey::MTime, TSortKey::Size, TSortKey::Taken})
         for (const bool descending : {false, true}) {
@@ -168,7 +179,7 @@ TEST_F(TListSorterTest, FileGoneSinceTheLoad)
             EXPECT_EQ(Shown(set, *rows).last(), u"README") << SortKeyName(key).toStdString();
         }
     EXPECT_EQ(readerCalls, set.GetCount() - 1);
-    EXPECT_FALSE(sorter.Facts(2)->Known);
+    EXPECT_FALSE(sorter.Facts(3)->Known);
     EXPECT_EQ(sorter.Facts(1)->Size, 5);
     EXPECT_FALSE(sorter.Facts(set.GetCount()));
 }
