@@ -144,6 +144,9 @@ TEST_P(TFs, NewNamesDifferingOnlyInCase)
 TEST_P(TFs, PlanMatchesTheRealApplyPass)
 {
     CheckPlanAgainstApply(d, 40, 20261212);
+    const QString shuffled = d + QStringLiteral("/shuffled");
+    ASSERT_TRUE(QDir().mkpath(shuffled));
+    CheckPlanAgainstApply(shuffled, 40, 20261215, ShuffledOrder);
 }
 
 // Names at the file system's length limit, and the characters it forbids:

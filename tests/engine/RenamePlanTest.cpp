@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
+#include <numeric>
 
 using testutil::MakeFile;
 using testutil::NamesIn;
@@ -233,11 +235,12 @@ TEST(RenamePlan, PlannerAgreesWithAStepByStepSimulation)
 // batches full of collisions, chains and swaps.
 } // namespace
 
-void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed)
+void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, const TShownOrder& order)
 {
     QRandomGenerator rng(seed);
     auto randomText = [&](int maxLen) { return RandomName(rng, maxLen); };
     using TOp = std::function<QString(TRenameFile&, bool, bool&)>;
+    int shown = 0;   // the place of the row at hand in the list as shown
     const std::vector<std::function<TOp()>> ops = {
         [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameUpper(r, x); }); },
         [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameLower(r, x); }); },
@@ -260,6 +263,14 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed)
             const int pos = int(rng.bounded(5));
             return TOp([s, pos](TRenameFile& f, bool r, bool& x) { return f.InsertString(s, pos, r, x); });
         },
+        // Numbering by the place in the list: chains such as 1 -> 2 -> 3.
+        [&] {
+            const int start = int(rng.bounded(12));
+            const int step = std::array{1, -1, 10}[rng.bounded(3)];
+            return TOp([&shown, start, step](TRenameFile& f, bool r, bool& x) {
+                return f.NewBaseName(QString::number(start + step * shown), r, x);
+            });
+        },
     };
 
     for (int round = 0; round < rounds; ++round) {
@@ -277,18 +288,28 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed)
         TRenameFiles set;
         set.LoadFiles(d, QStringLiteral("/*.*"));
         const TOp op = ops[rng.bounded(quint32(ops.size()))]();
+        std::vector<int> rows(std::size_t(set.GetCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        if (order)
+            rows = order(set, rng);
         QStringList oldNames, newNames;
-        for (int i = 0; i < set.GetCount(); ++i) {
-            oldNames << set.GetItem(i)->GetFileName();
+        for (shown = 0; shown < set.GetCount(); ++shown) {
+            TRenameFile& f = *set.GetItem(rows[std::size_t(shown)]);
+            oldNames << f.GetFileName();
             bool unused = false;
-            newNames << op(*set.GetItem(i), false, unused);
+            newNames << op(f, false, unused);
         }
         const QStringList before = NamesIn(d);
         const auto plan = PlanRenames(oldNames, newNames, before, set.Rules().CaseInsensitive, set.Rules().FileSystem);
+        // The window's planner, told the rows' names in the order shown.
+        TRenamePlanner planner;
+        planner.SetFolder(set.OtherNames(), oldNames, set.Rules().CaseInsensitive, set.Rules().FileSystem);
+        EXPECT_EQ(Describe(planner.Plan(newNames)), Describe(plan)) << "round " << round;
 
         QStringList expectedAfter = before;
-        for (int i = 0; i < set.GetCount(); ++i) {
-            TRenameFile& f = *set.GetItem(i);
+        for (shown = 0; shown < set.GetCount(); ++shown) {
+            const int i = shown;
+            TRenameFile& f = *set.GetItem(rows[std::size_t(i)]);
             bool failed = false;
             op(f, true, failed);
             const TPlanRow& row = plan.Rows[std::size_t(i)];
@@ -312,6 +333,14 @@ TEST(RenamePlan, PredictsTheRealApplyPass)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     CheckPlanAgainstApply(tmp.path(), 300, 20261211);
+}
+
+// The plan follows the rows as the list shows them, in any order.
+TEST(RenamePlan, PredictsTheRealApplyPassInAShuffledOrder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    CheckPlanAgainstApply(tmp.path(), 300, 20261213, ShuffledOrder);
 }
 
 } // namespace

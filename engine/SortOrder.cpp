@@ -1,0 +1,35 @@
+#include "engine/SortOrder.h"
+
+QString SortKeyName(TSortKey key)
+{
+    switch (key) {
+    case TSortKey::Name: return QStringLiteral("name");
+    case TSortKey::Natural: return QStringLiteral("natural");
+    case TSortKey::MTime: return QStringLiteral("mtime");
+    case TSortKey::Size: return QStringLiteral("size");
+    case TSortKey::Ext: return QStringLiteral("ext");
+    case TSortKey::Taken: return QStringLiteral("taken");
+    }
+    return QString();
+}
+
+std::optional<TSortKey> SortKeyFromName(QStringView name)
+{
+    for (TSortKey key : kSortKeys)
+        if (name == SortKeyName(key))
+            return key;
+    return std::nullopt;
+}
+
+QString SortKeyCaption(TSortKey key)
+{
+    switch (key) {
+    case TSortKey::Name: return QStringLiteral("名称");
+    case TSortKey::Natural: return QStringLiteral("自然顺序");
+    case TSortKey::MTime: return QStringLiteral("修改时间");
+    case TSortKey::Size: return QStringLiteral("大小");
+    case TSortKey::Ext: return QStringLiteral("扩展名");
+    case TSortKey::Taken: return QStringLiteral("拍摄日期");
+    }
+    return QString();
+}
