@@ -2,6 +2,7 @@
 
 #include "common/TestUtil.h"
 #include "engine/ApplyPassCheck.h"
+#include "engine/RenameOperation.h"
 #include "engine/Renamefile.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
@@ -12,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <iterator>
 #include <map>
 
 using testutil::MakeFile;
@@ -237,29 +238,34 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed)
 {
     QRandomGenerator rng(seed);
     auto randomText = [&](int maxLen) { return RandomName(rng, maxLen); };
-    using TOp = std::function<QString(TRenameFile&, bool, bool&)>;
-    const std::vector<std::function<TOp()>> ops = {
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameUpper(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameLower(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameFirstUpper(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.ExtNameUpper(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.ExtNameLower(r, x); }); },
-        [&] { const QString e = randomText(2); return TOp([e](TRenameFile& f, bool r, bool& x) { return f.NewExtName(e, r, x); }); },
-        [&] { const QString b = randomText(2); return TOp([b](TRenameFile& f, bool r, bool& x) { return f.NewBaseName(b, r, x); }); },
-        [&] {
-            const QString a = randomText(1), b = randomText(2);
-            return TOp([a, b](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(a, b, r, x); });
-        },
-        [&] { const QString a = randomText(2); return TOp([a](TRenameFile& f, bool r, bool& x) { return f.RemoveString(a, r, x); }); },
-        [&] {
-            const int first = 1 + int(rng.bounded(3)), num = int(rng.bounded(3));
-            return TOp([first, num](TRenameFile& f, bool r, bool& x) { return f.RemoveStringExt(first, num, r, x); });
-        },
-        [&] {
-            const QString s = randomText(2);
-            const int pos = int(rng.bounded(5));
-            return TOp([s, pos](TRenameFile& f, bool r, bool& x) { return f.InsertString(s, pos, r, x); });
-        },
+    // Any operation, with settings drawn from the same tiny alphabet.
+    const auto randomOperation = [&] {
+        static constexpr TRenameOperation::TCode codes[] = {
+            TRenameOperation::opBaseNameUpper,   TRenameOperation::opBaseNameFirstUpper,
+            TRenameOperation::opBaseNameLower,   TRenameOperation::opExtNameUpper,
+            TRenameOperation::opExtNameLower,    TRenameOperation::opNewExtName,
+            TRenameOperation::opReplace,         TRenameOperation::opRemoveString,
+            TRenameOperation::opRemoveStringExt, TRenameOperation::opNumber,
+            TRenameOperation::opInsert,          TRenameOperation::opConvertNames,
+        };
+        TRenameOperation op;
+        op.Code = codes[rng.bounded(quint32(std::size(codes)))];
+        TRenameSettings& s = op.Settings;
+        s.NewExt = randomText(2);
+        s.Find = randomText(1);
+        s.Replace = randomText(2);
+        s.Remove = randomText(2);
+        s.RemoveFirst = 1 + int(rng.bounded(3));
+        s.RemoveCount = int(rng.bounded(3));
+        s.Insert = randomText(2);
+        s.InsertPos = int(rng.bounded(5));
+        // Increment 0 gives every file the same name; 1 and -1 make chains.
+        s.NumberStart = int(rng.bounded(3));
+        s.NumberStep = int(rng.bounded(3)) - 1;
+        s.NumberWidth = int(rng.bounded(3));
+        s.NumberPrefix = randomText(2);
+        s.NumberTarget = rng.bounded(2) == 0 ? TRenameSettings::NumberBaseName : TRenameSettings::NumberExtName;
+        return op;
     };
 
     for (int round = 0; round < rounds; ++round) {
@@ -276,21 +282,20 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed)
 
         TRenameFiles set;
         set.LoadFiles(d, QStringLiteral("/*.*"));
-        const TOp op = ops[rng.bounded(quint32(ops.size()))]();
+        TRenameOperation op = randomOperation();
         QStringList oldNames, newNames;
+        op.Start();
         for (int i = 0; i < set.GetCount(); ++i) {
             oldNames << set.GetItem(i)->GetFileName();
-            bool unused = false;
-            newNames << op(*set.GetItem(i), false, unused);
+            newNames << op.Step(*set.GetItem(i), false).Name;
         }
         const QStringList before = NamesIn(d);
         const auto plan = PlanRenames(oldNames, newNames, before, set.Rules().CaseInsensitive, set.Rules().FileSystem);
 
         QStringList expectedAfter = before;
+        op.Start();
         for (int i = 0; i < set.GetCount(); ++i) {
-            TRenameFile& f = *set.GetItem(i);
-            bool failed = false;
-            op(f, true, failed);
+            const bool failed = op.Step(*set.GetItem(i), true).Failed;
             const TPlanRow& row = plan.Rows[std::size_t(i)];
             EXPECT_EQ(failed, row.Refused())
                 << "round " << round << " row " << i << ": " << oldNames[i].toStdString() << " -> "
