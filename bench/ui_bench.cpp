@@ -42,6 +42,26 @@ struct TCase {
     std::function<void(TMainForm&)> Choose;   // picks the operation in the window
 };
 
+// The operations chosen through the window's controls: "IMG" replaced by
+// "Trip", and numbering "Trip_000001" onwards on the base name.
+void ChooseReplace(TMainForm& f)
+{
+    f.edtFindString->setText(QStringLiteral("IMG"));
+    f.edtReplaceString->setText(QStringLiteral("Trip"));
+    f.pgcOp->setCurrentIndex(TMainForm::pageReplace);
+}
+
+void ChooseNumbering(TMainForm& f)
+{
+    f.edtNumberPrefix->setText(QStringLiteral("Trip_"));
+    f.edtNumberSuffix->clear();
+    f.edtNumberBit->setValue(6);
+    f.edtNumberStart->setValue(1);
+    f.edtNumberPlue->setValue(1);
+    f.pgcOp->setCurrentIndex(TMainForm::pageNumber);
+    f.crbNumberFileName->setChecked(true);
+}
+
 // The window's figure against the session's for one case: `windowPass` and
 // `enginePass` do the same work, the engine's without any widget.
 void Compare(const std::string& what, int runs, const std::function<void()>& enginePass,
@@ -77,19 +97,8 @@ void Run(int count)
              f.pgcOp->setCurrentIndex(TMainForm::pageExtName);
              f.crbNewExtName->setChecked(true);
          }},
-        {"ReplaceString",
-         [](TMainForm& f) {
-             f.edtFindString->setText(QStringLiteral("IMG"));
-             f.edtReplaceString->setText(QStringLiteral("Trip"));
-             f.pgcOp->setCurrentIndex(TMainForm::pageReplace);
-         }},
-        {"Numbering",
-         [](TMainForm& f) {
-             f.edtNumberPrefix->setText(QStringLiteral("Trip_"));
-             f.edtNumberBit->setValue(6);
-             f.pgcOp->setCurrentIndex(TMainForm::pageNumber);
-             f.crbNumberFileName->setChecked(true);
-         }},
+        {"ReplaceString", ChooseReplace},
+        {"Numbering", ChooseNumbering},
     };
 
     // The engine runs the operation the window has just read from its
@@ -117,27 +126,13 @@ void Run(int count)
 
     // The preview with its plan, from few refusals to nearly all.
     const std::vector<TCase> planCases = {
-        {"ReplaceString (all renamed)",
-         [](TMainForm& f) {
-             f.edtFindString->setText(QStringLiteral("IMG"));
-             f.edtReplaceString->setText(QStringLiteral("Trip"));
-             f.pgcOp->setCurrentIndex(TMainForm::pageReplace);
-         }},
+        {"ReplaceString (all renamed)", ChooseReplace},
         {"BaseNameLower (all renamed, case only)",
          [](TMainForm& f) {
              f.pgcOp->setCurrentIndex(TMainForm::pageFileName);
              f.crbFileNameLower->setChecked(true);
          }},
-        {"Numbering (all renamed)",
-         [](TMainForm& f) {
-             f.edtNumberPrefix->setText(QStringLiteral("Trip_"));
-             f.edtNumberSuffix->clear();
-             f.edtNumberBit->setValue(6);
-             f.edtNumberStart->setValue(1);
-             f.edtNumberPlue->setValue(1);
-             f.pgcOp->setCurrentIndex(TMainForm::pageNumber);
-             f.crbNumberFileName->setChecked(true);
-         }},
+        {"Numbering (all renamed)", ChooseNumbering},
         {"Numbering (chain: all taken but the last)",
          [](TMainForm& f) {
              f.edtNumberPrefix->setText(QStringLiteral("IMG_"));
