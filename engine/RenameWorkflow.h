@@ -32,7 +32,7 @@ public:
     // from the first, renaming the file when `apply` is on.
     struct TOperation {
         std::function<void()> Start;
-        std::function<TStep(int index, bool apply)> Step;
+        std::function<TStep(int row, bool apply)> Step;
     };
     // The plan of a pass from every row's new name.
     using TPlanner = std::function<TRenamePlan(const QStringList& newNames)>;

@@ -117,8 +117,8 @@ public:
     QLineEdit* edtInsertString;
     QLabel* lbl12;
     QSpinBox* edtInsertPos;
-    QTimer* tmrAdTimer;
-    TQelCheckUpdate* QelCheckUpdate1;
+    QTimer* tmrAdTimer;                  // SiteFeatures' start-up timer
+    TQelCheckUpdate* QelCheckUpdate1;    // and its update check
     QPushButton* btnAbout;
 
     // The start-up timer's probe, banner and update check, aimed at the
