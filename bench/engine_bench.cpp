@@ -2,19 +2,24 @@
 //   LoadFiles          vs a bare readdir of the folder (also at 1,000,000 files)
 //   preview passes     vs LoadFiles
 //   apply (numbering)  vs a bare renameat2 loop over as many files
+// and the plan of what Apply will do, on top of a session's preview and of
+// a reload: with the plan against the same pass without it. The plan should
+// add at most 30% to a preview.
 #include "BenchUtil.h"
 
+#include "engine/RenameOperation.h"
 #include "engine/RenamePlan.h"
+#include "engine/RenameSession.h"
+#include "engine/Renamefile.h"
 #include "platform/DirSearch.h"
 #include "platform/Heap.h"
-#include "engine/Renamefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
 #include <dirent.h>
-#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,16 +51,88 @@ double ListingFigures(const std::string& tag, const QString& dir, TRenameFiles& 
     return loadMs;
 }
 
-// The base name numbering gives row `i`: "Trip_000001" onwards.
+// The base name numbering gives row `i`: "Trip_000001" onwards, as the bare
+// rename loop names the files.
 QString NumberedBase(int i)
 {
     return QStringLiteral("Trip_%1").arg(i + 1, 6, 10, QLatin1Char('0'));
 }
 
-struct TPreview {
-    const char* name;
-    std::function<QString(TRenameFile&, bool&)> op;
+// Operation `code` with the settings every figure here uses: "IMG" replaced
+// by "Trip" or removed, numbering "Trip_000001" onwards on the base name.
+TRenameOperation Operation(TRenameOperation::TCode code)
+{
+    TRenameOperation op;
+    op.Code = code;
+    TRenameSettings& s = op.Settings;
+    s.NewExt = QStringLiteral(".jpeg");
+    s.Find = s.Remove = QStringLiteral("IMG");
+    s.Replace = s.Insert = QStringLiteral("Trip");
+    s.RemoveFirst = 2;
+    s.RemoveCount = 3;
+    s.InsertPos = 3;
+    s.NumberPrefix = QStringLiteral("Trip_");
+    s.NumberWidth = 6;
+    s.NumberTarget = TRenameSettings::NumberBaseName;
+    return op;
+}
+
+struct TPlanCase {
+    const char* Name;
+    TRenameOperation Op;
 };
+
+// A session's preview with the plan against the same preview without it,
+// from few refusals to nearly all; then a reload (the folder listed, indexed
+// and planned) against the same reload without the plan.
+void PlanFigures(const std::string& tag, const QString& dir)
+{
+    using O = TRenameOperation;
+    TPlanCase cases[] = {
+        {"ReplaceString (all renamed)", Operation(O::opReplace)},
+        {"BaseNameLower (all renamed, case only)", Operation(O::opBaseNameLower)},
+        {"Numbering (all renamed)", Operation(O::opNumber)},
+        {"Numbering (chain: all taken but the last)", Operation(O::opNumber)},
+        {"Numbering (increment 0: all duplicates but the first)", Operation(O::opNumber)},
+    };
+    cases[3].Op.Settings.NumberPrefix = QStringLiteral("IMG_");
+    cases[4].Op.Settings.NumberStep = 0;
+
+    TRenameSession session;
+    session.Load(dir, QStringLiteral("/*.*"));
+    QStringList names;
+    for (const TPlanCase& c : cases) {
+        session.Operation = c.Op;
+        TRenameSession::TPreview preview;
+        const auto alone = [&] { session.Preview(names, false); };
+        const auto planned = [&] { preview = session.Preview(names, true); };
+        const double aloneMs = bench::BestMs(9, alone);
+        const double aloneCpu = bench::BestCpuMs(9, alone);
+        const double planMs = bench::BestMs(9, planned);
+        const double planCpu = bench::BestCpuMs(9, planned);
+        const std::string what = std::string(" ") + c.Name + " " + tag;
+        bench::Report("preview" + what + " (baseline)", aloneMs);
+        bench::Report("preview+plan" + what, planMs, aloneMs);
+        bench::Report("preview" + what + " cpu (baseline)", aloneCpu);
+        bench::Report("preview+plan" + what + " cpu", planCpu, aloneCpu);
+        const TPlanCounts& n = preview.Plan.Counts;
+        std::printf("  (%d renamed, %d unchanged, %d refused)\n", n.Renamed, n.Unchanged, n.Refused);
+    }
+
+    // A reload with its plan: the folder indexed (every name hashed) and the
+    // first plan, against the same reload without.
+    session.Operation = cases[0].Op;
+    const auto reload = [&](bool plan) {
+        return [&session, &names, &dir, plan] {
+            session.Load(dir, QStringLiteral("/*.*"));
+            session.Preview(names, plan);
+        };
+    };
+    const double aloneMs = bench::BestMs(5, reload(false));
+    const double planMs = bench::BestMs(5, reload(true));
+    bench::Report("reload+preview ReplaceString " + tag + " (baseline)", aloneMs);
+    bench::Report("reload+preview+index+plan ReplaceString " + tag, planMs, aloneMs);
+}
 
 void Run(int count)
 {
@@ -67,42 +144,39 @@ void Run(int count)
     const double loadMs = ListingFigures(tag, dir, *set);
     std::printf("loaded set memory %s: %.1f MB\n", tag.c_str(), (bench::ResidentBytes() - before) / 1048576.0);
 
-    const QString s1 = QStringLiteral("IMG"), s2 = QStringLiteral("Trip"), ext = QStringLiteral(".jpeg");
-    const TPreview previews[] = {
-        {"BaseNameUpper", [](TRenameFile& f, bool& x) { return f.BaseNameUpper(false, x); }},
-        {"BaseNameLower", [](TRenameFile& f, bool& x) { return f.BaseNameLower(false, x); }},
-        {"BaseNameFirstUpper", [](TRenameFile& f, bool& x) { return f.BaseNameFirstUpper(false, x); }},
-        {"ExtNameUpper", [](TRenameFile& f, bool& x) { return f.ExtNameUpper(false, x); }},
-        {"ExtNameLower", [](TRenameFile& f, bool& x) { return f.ExtNameLower(false, x); }},
-        {"NewExtName", [&](TRenameFile& f, bool& x) { return f.NewExtName(ext, false, x); }},
-        {"NewBaseName", [&](TRenameFile& f, bool& x) { return f.NewBaseName(s2, false, x); }},
-        {"ReplaceString", [&](TRenameFile& f, bool& x) { return f.ReplaceString(s1, s2, false, x); }},
-        {"RemoveString", [&](TRenameFile& f, bool& x) { return f.RemoveString(s1, false, x); }},
-        {"RemoveStringExt", [](TRenameFile& f, bool& x) { return f.RemoveStringExt(2, 3, false, x); }},
-        {"InsertString", [&](TRenameFile& f, bool& x) { return f.InsertString(s2, 3, false, x); }},
+    using O = TRenameOperation;
+    const std::pair<const char*, O::TCode> previews[] = {
+        {"BaseNameUpper", O::opBaseNameUpper},     {"BaseNameLower", O::opBaseNameLower},
+        {"BaseNameFirstUpper", O::opBaseNameFirstUpper}, {"ExtNameUpper", O::opExtNameUpper},
+        {"ExtNameLower", O::opExtNameLower},       {"NewExtName", O::opNewExtName},
+        {"Numbering", O::opNumber},                {"ReplaceString", O::opReplace},
+        {"RemoveString", O::opRemoveString},       {"RemoveStringExt", O::opRemoveStringExt},
+        {"InsertString", O::opInsert},
     };
     std::vector<QString> out(static_cast<std::size_t>(set->GetCount()));
-    for (const TPreview& p : previews) {
+    for (const auto& [name, code] : previews) {
+        TRenameOperation op = Operation(code);
         const double ms = bench::BestMs(5, [&] {
-            bool failed = false;
+            op.Start();
             for (int i = 0; i < set->GetCount(); ++i)
-                out[static_cast<std::size_t>(i)] = p.op(*set->GetItem(i), failed);
+                out[static_cast<std::size_t>(i)] = op.Step(*set->GetItem(i), false).Name;
         });
-        bench::Report(std::string("preview ") + p.name + " " + tag + " (vs LoadFiles)", ms, loadMs);
+        bench::Report(std::string("preview ") + name + " " + tag + " (vs LoadFiles)", ms, loadMs);
     }
 
     // The plan of a numbering preview: every row renamed, each new name looked
     // up against the folder as the steps before it left it.
     {
         QStringList oldNames, newNames;
+        TRenameOperation numbering = Operation(TRenameOperation::opNumber);
         double previewMs = bench::BestMs(5, [&] {
             oldNames.clear();
             newNames.clear();
-            bool failed = false;
+            numbering.Start();
             for (int i = 0; i < set->GetCount(); ++i) {
                 TRenameFile* f = set->GetItem(i);
                 oldNames << f->FileName;
-                newNames << f->NewBaseName(NumberedBase(i), false, failed);
+                newNames << numbering.Step(*f, false).Name;
             }
         });
         bench::Report("preview numbering " + tag + " (baseline)", previewMs);
@@ -128,15 +202,16 @@ void Run(int count)
         for (std::size_t i = 0; i < a.size(); ++i)
             renameat2(AT_FDCWD, a[i].constData(), AT_FDCWD, b[i].constData(), RENAME_NOREPLACE);
     };
+    TRenameOperation numbering = Operation(TRenameOperation::opNumber);
     double renameMs = 1e300, applyMs = 1e300;
     for (int round = 0; round < 5; ++round) {
         renameMs = std::min(renameMs, bench::BestMs(1, [&] { renameAll(from, to); }));
         renameAll(to, from);
         set->LoadFiles(dir, QStringLiteral("/*.*"));
         applyMs = std::min(applyMs, bench::BestMs(1, [&] {
-            bool failed = false;
+            numbering.Start();
             for (int i = 0; i < set->GetCount(); ++i)
-                set->GetItem(i)->NewBaseName(NumberedBase(i), true, failed);
+                numbering.Step(*set->GetItem(i), true);
         }));
         renameAll(to, from);
     }
@@ -144,6 +219,7 @@ void Run(int count)
     bench::Report("apply numbering " + tag, applyMs, renameMs);
 
     delete set;
+    PlanFigures(tag, dir);
     bench::RemoveFolder(dir);
 }
 

@@ -1,12 +1,12 @@
 // The main window against the engine alone, on the same folder of 100,000
-// files: a reload (folder search, list, preview of every row) through the
-// Refresh button, against LoadFiles plus the same preview calls into a
-// vector. The window should add little: no object per row, one reset and
+// files: a reload (folder search, list, preview of every row with its plan)
+// through the Refresh button, against a rename session's load and the same
+// preview. The window should add little: no object per row, one reset and
 // one change report per pass.
 //
-// Then the preview's plan: the Preview button with the plan (each row marked
-// renamed, unchanged or refused with its reason) against the same button
-// with the plan switched off. The plan should add at most 30%.
+// Then the Preview button against the session's preview with its plan, from
+// few refusals to nearly all (what the plan adds to a preview is measured
+// in engine_bench).
 //
 // Then the window's memory as the program runs, each figure in a fresh
 // process of this benchmark: resident memory after a folder is listed,
@@ -15,7 +15,7 @@
 #include "BenchUtil.h"
 #include "UiBench.h"
 
-#include "engine/Renamefile.h"
+#include "engine/RenameSession.h"
 #include "platform/Heap.h"
 #include "ui/DirTree.h"
 #include "ui/FileListModel.h"
@@ -37,16 +37,45 @@
 
 namespace {
 
-struct TPlanCase {
-    const char* Name;
-    std::function<void(TMainForm&)> Choose;
-};
-
 struct TCase {
     const char* Name;
-    std::function<void(TMainForm&)> Choose;    // picks the operation in the window
-    std::function<QString(TRenameFile&, int)> Engine;
+    std::function<void(TMainForm&)> Choose;   // picks the operation in the window
 };
+
+// The operations chosen through the window's controls: "IMG" replaced by
+// "Trip", and numbering "Trip_000001" onwards on the base name.
+void ChooseReplace(TMainForm& f)
+{
+    f.edtFindString->setText(QStringLiteral("IMG"));
+    f.edtReplaceString->setText(QStringLiteral("Trip"));
+    f.pgcOp->setCurrentIndex(TMainForm::pageReplace);
+}
+
+void ChooseNumbering(TMainForm& f)
+{
+    f.edtNumberPrefix->setText(QStringLiteral("Trip_"));
+    f.edtNumberSuffix->clear();
+    f.edtNumberBit->setValue(6);
+    f.edtNumberStart->setValue(1);
+    f.edtNumberPlue->setValue(1);
+    f.pgcOp->setCurrentIndex(TMainForm::pageNumber);
+    f.crbNumberFileName->setChecked(true);
+}
+
+// The window's figure against the session's for one case: `windowPass` and
+// `enginePass` do the same work, the engine's without any widget.
+void Compare(const std::string& what, int runs, const std::function<void()>& enginePass,
+             const std::function<void()>& windowPass)
+{
+    const double engineMs = bench::BestMs(runs, enginePass);
+    const double windowMs = bench::BestMs(runs, windowPass);
+    const double engineCpu = bench::BestCpuMs(runs, enginePass);
+    const double windowCpu = bench::BestCpuMs(runs, windowPass);
+    bench::Report("engine" + what + " (baseline)", engineMs);
+    bench::Report("window" + what, windowMs, engineMs);
+    bench::Report("engine" + what + " cpu (baseline)", engineCpu);
+    bench::Report("window" + what + " cpu", windowCpu, engineCpu);
+}
 
 void Run(int count)
 {
@@ -62,89 +91,48 @@ void Run(int count)
     }
 
     const std::vector<TCase> cases = {
-        {"BaseNameUpper", [](TMainForm& f) { f.crbFileNameUpper->setChecked(true); },
-         [](TRenameFile& e, int) { bool x = false; return e.BaseNameUpper(false, x); }},
+        {"BaseNameUpper", [](TMainForm& f) { f.crbFileNameUpper->setChecked(true); }},
         {"NewExtName",
          [](TMainForm& f) {
              f.pgcOp->setCurrentIndex(TMainForm::pageExtName);
              f.crbNewExtName->setChecked(true);
-         },
-         [](TRenameFile& e, int) { bool x = false; return e.NewExtName(QStringLiteral(".txt"), false, x); }},
-        {"ReplaceString",
-         [](TMainForm& f) {
-             f.edtFindString->setText(QStringLiteral("IMG"));
-             f.edtReplaceString->setText(QStringLiteral("Trip"));
-             f.pgcOp->setCurrentIndex(TMainForm::pageReplace);
-         },
-         [](TRenameFile& e, int) {
-             bool x = false;
-             return e.ReplaceString(QStringLiteral("IMG"), QStringLiteral("Trip"), false, x);
          }},
-        {"Numbering",
-         [](TMainForm& f) {
-             f.edtNumberPrefix->setText(QStringLiteral("Trip_"));
-             f.edtNumberBit->setValue(6);
-             f.pgcOp->setCurrentIndex(TMainForm::pageNumber);
-             f.crbNumberFileName->setChecked(true);
-         },
-         [](TRenameFile& e, int i) {
-             bool x = false;
-             return e.NewBaseName(QStringLiteral("Trip_") + QString::number(i + 1).rightJustified(6, u'0'), false, x);
-         }},
+        {"ReplaceString", ChooseReplace},
+        {"Numbering", ChooseNumbering},
     };
 
-    TRenameFiles engine;
-    std::vector<QString> out;
-    // The window against the engine alone: list, preview and repaint, without
-    // the rename plan, whose cost is measured on its own below.
-    form.PlanPreview = false;
-    for (const TCase& c : cases) {
-        const auto enginePass = [&] {
-            engine.LoadFiles(dir, QStringLiteral("/*.*"));
-            out.assign(static_cast<std::size_t>(engine.GetCount()), QString());
-            for (int i = 0; i < engine.GetCount(); ++i)
-                out[static_cast<std::size_t>(i)] = c.Engine(*engine.GetItem(i), i);
-        };
-        c.Choose(form);
-        const auto windowPass = [&] {
-            form.btnRefresh->click();
-            QApplication::processEvents();   // and let the list repaint
-        };
-        const std::string what = std::string(" reload+preview ") + c.Name + " " + tag;
-        const double engineMs = bench::BestMs(5, enginePass);
-        const double windowMs = bench::BestMs(5, windowPass);
-        const double engineCpu = bench::BestCpuMs(5, enginePass);
-        const double windowCpu = bench::BestCpuMs(5, windowPass);
-        if (form.FileList()->rowCount() != count || form.FileList()->Preview(count - 1) != out.back())
+    // The engine runs the operation the window has just read from its
+    // controls, so both make the same names.
+    TRenameSession engine;
+    QStringList names;
+    const auto sameNames = [&] {
+        if (form.FileList()->Previews() != names)
             std::fprintf(stderr, "the window's preview differs from the engine's\n");
-        bench::Report("engine" + what + " (baseline)", engineMs);
-        bench::Report("window" + what, windowMs, engineMs);
-        bench::Report("engine" + what + " cpu (baseline)", engineCpu);
-        bench::Report("window" + what + " cpu", windowCpu, engineCpu);
+    };
+    for (const TCase& c : cases) {
+        c.Choose(form);
+        engine.Operation = form.Session().Operation;
+        Compare(std::string(" reload+preview+plan ") + c.Name + " " + tag, 5,
+                [&] {
+                    engine.Load(dir, QStringLiteral("/*.*"));
+                    engine.Preview(names);
+                },
+                [&] {
+                    form.btnRefresh->click();
+                    QApplication::processEvents();   // and let the list repaint
+                });
+        sameNames();
     }
-    // The plan on top of the preview, from few refusals to nearly all.
-    const std::vector<TPlanCase> planCases = {
-        {"ReplaceString (all renamed)",
-         [](TMainForm& f) {
-             f.edtFindString->setText(QStringLiteral("IMG"));
-             f.edtReplaceString->setText(QStringLiteral("Trip"));
-             f.pgcOp->setCurrentIndex(TMainForm::pageReplace);
-         }},
+
+    // The preview with its plan, from few refusals to nearly all.
+    const std::vector<TCase> planCases = {
+        {"ReplaceString (all renamed)", ChooseReplace},
         {"BaseNameLower (all renamed, case only)",
          [](TMainForm& f) {
              f.pgcOp->setCurrentIndex(TMainForm::pageFileName);
              f.crbFileNameLower->setChecked(true);
          }},
-        {"Numbering (all renamed)",
-         [](TMainForm& f) {
-             f.edtNumberPrefix->setText(QStringLiteral("Trip_"));
-             f.edtNumberSuffix->clear();
-             f.edtNumberBit->setValue(6);
-             f.edtNumberStart->setValue(1);
-             f.edtNumberPlue->setValue(1);
-             f.pgcOp->setCurrentIndex(TMainForm::pageNumber);
-             f.crbNumberFileName->setChecked(true);
-         }},
+        {"Numbering (all renamed)", ChooseNumbering},
         {"Numbering (chain: all taken but the last)",
          [](TMainForm& f) {
              f.edtNumberPrefix->setText(QStringLiteral("IMG_"));
@@ -157,40 +145,17 @@ void Run(int count)
              f.btnPri->click();
          }},
     };
-    for (const TPlanCase& c : planCases) {
+    engine.Load(dir, QStringLiteral("/*.*"));
+    for (const TCase& c : planCases) {
         c.Choose(form);
-        const auto previewPass = [&] {
-            form.btnPri->click();
-            QApplication::processEvents();
-        };
-        form.PlanPreview = false;
-        const double aloneMs = bench::BestMs(9, previewPass);
-        const double aloneCpu = bench::BestCpuMs(9, previewPass);
-        form.PlanPreview = true;
-        const double planMs = bench::BestMs(9, previewPass);
-        const double planCpu = bench::BestCpuMs(9, previewPass);
-        const std::string what = std::string(" ") + c.Name + " " + tag;
-        bench::Report("window preview" + what + " (baseline)", aloneMs);
-        bench::Report("window preview+plan" + what, planMs, aloneMs);
-        bench::Report("window preview" + what + " cpu (baseline)", aloneCpu);
-        bench::Report("window preview+plan" + what + " cpu", planCpu, aloneCpu);
+        engine.Operation = form.Session().Operation;
+        Compare(std::string(" preview+plan ") + c.Name + " " + tag, 9, [&] { engine.Preview(names); },
+                [&] {
+                    form.btnPri->click();
+                    QApplication::processEvents();
+                });
+        sameNames();
         std::printf("  (%s)\n", form.lblPlan->text().toUtf8().constData());
-    }
-
-    // A reload with its plan: the folder indexed (listed once more, every
-    // name hashed) and the first plan, against the same reload without.
-    {
-        const auto reloadPass = [&] {
-            form.btnRefresh->click();
-            QApplication::processEvents();
-        };
-        cases[2].Choose(form);   // ReplaceString
-        form.PlanPreview = false;
-        const double aloneMs = bench::BestMs(5, reloadPass);
-        form.PlanPreview = true;
-        const double planMs = bench::BestMs(5, reloadPass);
-        bench::Report("window reload+preview ReplaceString " + tag + " (baseline)", aloneMs);
-        bench::Report("window reload+preview+index+plan ReplaceString " + tag, planMs, aloneMs);
     }
 
     bench::RemoveFolder(dir);

@@ -10,7 +10,7 @@
 #include "platform/DirSearch.h"
 #include "ui/Mainformfm.h"
 #include "ui/ProgressMonitor.h"
-#include "ui/RenameWorkflow.h"
+#include "engine/RenameWorkflow.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "ui/FileListModel.h"
 
 #include "platform/CodePage.h"
-#include "ui/RenameTexts.h"
+#include "engine/RenameTexts.h"
 #include "ui/Skinctrldm.h"
 
 TFileListModel::TFileListModel(QObject* parent) : QAbstractTableModel(parent)
@@ -25,6 +25,14 @@ void TFileListModel::SetPreview(int row, const QString& text)
 {
     FPreviews[row] = text;
     RowChanged(row, ColPreview, ColPreview);
+}
+
+void TFileListModel::EditPreviews(const std::function<void(QStringList& previews)>& edit)
+{
+    edit(FPreviews);
+    FPreviews.resize(FNames.size());   // a row without a preview shows none
+    if (!FNames.isEmpty())
+        RowsChanged(0, int(FNames.size()) - 1, ColPreview, ColPreview);
 }
 
 int TFileListModel::Status(int row) const

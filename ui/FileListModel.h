@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Rows of the file list: the file name and the preview of its new name, one
@@ -33,6 +34,9 @@ public:
     QString Preview(int row) const { return FPreviews.at(row); }
     const QStringList& Previews() const { return FPreviews; }
     void SetPreview(int row, const QString& text);
+    // Lets `edit` change the previews in place, one per row, as a preview
+    // pass fills them in; the column is reported changed once.
+    void EditPreviews(const std::function<void(QStringList& previews)>& edit);
     int Status(int row) const;
     // Overrides the plan's status of one row.
     void SetStatus(int row, int status);

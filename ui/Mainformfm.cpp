@@ -1,21 +1,16 @@
 #include "ui/Mainformfm.h"
 
-#include "engine/Renamefile.h"
-#include "platform/CodePage.h"
-#include "platform/DirSearch.h"
-#include "platform/FileRename.h"
+#include "engine/RenameTexts.h"
 #include "platform/Heap.h"
 #include "services/QelAdImage.h"
-#include "services/QelCheckUpdate.h"
-#include "services/QelNet.h"
+#include "services/QelSiteFeatures.h"
 #include "support/QelDialogs.h"
 #include "support/QelFile.h"
 #include "ui/Aboutformfm.h"
 #include "ui/Application.h"
 #include "ui/DirTree.h"
 #include "ui/FileListModel.h"
-#include "ui/Placement.h"
-#include "ui/RenameTexts.h"
+#include "ui/ProductInfo.h"
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 #include "ui/StartFolder.h"
@@ -24,11 +19,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,94 +27,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTableView>
-#include <QVBoxLayout>
-
-#include <algorithm>
-#include <climits>
+#include <QTimer>
 
 TMainForm* MainForm = nullptr;
 
-namespace {
-
-// A number wider than this could never be part of a file name (NAME_MAX is
-// 255 bytes); padding stops here instead of building gigabyte strings.
-constexpr int MaxNumberWidth = 256;
-
-QLabel* PlaceLabel(QWidget* parent, const char* name, int left, int top, const QString& text)
-{
-    QLabel* label = Place<QLabel>(parent, name, left, top);
-    label->setText(text);
-    label->adjustSize();
-    return label;
-}
-
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, const QString& text)
-{
-    QPushButton* button = Place<QPushButton>(parent, name, left, top, 75, 25);
-    button->setText(text);
-    return button;
-}
-
-QRadioButton* PlaceRadio(QWidget* parent, const char* name, int left, int top, int width, const QString& text)
-{
-    QRadioButton* radio = Place<QRadioButton>(parent, name, left, top, width, 25);
-    radio->setText(text);
-    return radio;
-}
-
-QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width)
-{
-    return Place<QLineEdit>(parent, name, left, top, width, 18);
-}
-
-QSpinBox* PlaceSpin(QWidget* parent, const char* name, int left, int top, int width, int min, int max)
-{
-    QSpinBox* spin = Place<QSpinBox>(parent, name, left, top, width, 20);
-    spin->setRange(min, max);
-    spin->setSingleStep(1);
-    spin->setValue(1);
-    return spin;
-}
-
-QComboBox* PlaceCombo(QWidget* parent, const char* name, int left, int top, int width, const QStringList& items)
-{
-    QComboBox* combo = Place<QComboBox>(parent, name, left, top, width, 20);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);   // typing never adds items
-    combo->addItems(items);
-    combo->setCurrentIndex(0);
-    return combo;
-}
-
-QWidget* AddPage(QTabWidget* pages, const char* name, const QString& caption)
-{
-    auto* page = new QWidget;
-    page->setObjectName(QLatin1String(name));
-    pages->addTab(page, caption);
-    return page;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name, bool framed)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
-    return panel;
-}
-
-// The folder a dropped path stands for: the folder itself, or the folder of a
-// file; "" for nothing that exists.
-} // namespace
-
-TMainForm::TMainForm(QWidget* owner)
-    : QWidget(owner, Qt::Window), FRenameFiles(new TRenameFiles), FNet(std::make_shared<qel::TNetProbeFlags>()),
-      FFileList(new TFileListModel(this))
+TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window), FFileList(new TFileListModel(this))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Ralvinor"));
@@ -135,212 +46,21 @@ TMainForm::TMainForm(QWidget* owner)
 
     setAcceptDrops(true);
     BuildControls();
+    SiteFeatures = new TQelSiteFeatures(
+        QelAdImage1, {SiteRoot, AdConfigUrl, UpdateId, UpdateVersion, UpdateUrl, UpdateGoto}, this);
+    SiteFeatures->setObjectName(QStringLiteral("SiteFeatures"));
+    tmrAdTimer = SiteFeatures->tmrAdTimer;
+    QelCheckUpdate1 = SiteFeatures->QelCheckUpdate1;
     ConnectHandlers();
 
     bsBusinessSkinForm1->SetClientSize(QSize(826, 523));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    tmrAdTimer->start();
+    SiteFeatures->Start();
 }
 
-TMainForm::~TMainForm()
-{
-    delete FRenameFiles;
-}
-
-void TMainForm::BuildControls()
-{
-    bsBusinessSkinForm1 = new TSkinForm(this, {{.Icon = true, .MinButton = true, .MaxButton = true}, true});
-    QWidget* client = bsBusinessSkinForm1->Client;
-    auto* clientLayout = new QVBoxLayout(client);
-    clientLayout->setContentsMargins(0, 0, 0, 0);
-    clientLayout->setSpacing(0);
-
-    // Top strip: the operation pages, and on the right the buttons and filter.
-    bsSkinPanel1 = MakePanel(client, "bsSkinPanel1", false);
-    bsSkinPanel1->setFixedHeight(92);
-    clientLayout->addWidget(bsSkinPanel1);
-    auto* topLayout = new QHBoxLayout(bsSkinPanel1);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->setSpacing(0);
-
-    bsSkinPanel5 = MakePanel(bsSkinPanel1, "bsSkinPanel5", false);
-    bsSkinPanel5->setFixedWidth(402);
-
-    QelAdImage1 = Place<TQelAdImage>(bsSkinPanel5, "QelAdImage1", 176, 3, 220, 60);
-    QelAdImage1->setCursor(Qt::PointingHandCursor);
-    QelAdImage1->SetAdInterval(6000);
-    QelAdImage1->hide();
-    btnPri = PlaceButton(bsSkinPanel5, "btnPri", 6, 3, QStringLiteral("预览"));
-    btnApp = PlaceButton(bsSkinPanel5, "btnApp", 6, 38, QStringLiteral("应用"));
-    btnApp->setEnabled(false);
-    btnRefresh = PlaceButton(bsSkinPanel5, "btnRefresh", 95, 3, QStringLiteral("刷新"));
-    lbl1 = PlaceLabel(bsSkinPanel5, "lbl1", 18, 72, QStringLiteral("文件过滤"));
-    cbbExt = PlaceCombo(bsSkinPanel5, "cbbExt", 96, 69, 74,
-                        {"*.*", "*.txt", "*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif", "*.htm", "*.html", "*.mp3",
-                         "*.mp4", "*.rmvb", "*.avi", "*.ico"});
-    cbbExt->setMaxVisibleItems(8);
-
-    pgcOp = new QTabWidget(bsSkinPanel1);
-    pgcOp->setObjectName(QStringLiteral("pgcOp"));
-    pgcOp->setUsesScrollButtons(false);
-    topLayout->addWidget(pgcOp, 1);
-    topLayout->addWidget(bsSkinPanel5);
-
-    tabFileName = AddPage(pgcOp, "tabFileName", QStringLiteral("主文件名"));
-    crbFileNameLower = PlaceRadio(tabFileName, "crbFileNameLower", 19, 18, 94, QStringLiteral("全部小写"));
-    crbFileNameUpper = PlaceRadio(tabFileName, "crbFileNameUpper", 119, 18, 94, QStringLiteral("全部大写"));
-    crbFileNameFirstUpper = PlaceRadio(tabFileName, "crbFileNameFirstUpper", 219, 18, 94, QStringLiteral("首字母大写"));
-
-    tabExtName = AddPage(pgcOp, "tabExtName", QStringLiteral("扩展名"));
-    crbExtNameLower = PlaceRadio(tabExtName, "crbExtNameLower", 19, 18, 94, QStringLiteral("全部小写"));
-    crbExtNameUpper = PlaceRadio(tabExtName, "crbExtNameUpper", 119, 18, 94, QStringLiteral("全部大写"));
-    crbNewExtName = PlaceRadio(tabExtName, "crbNewExtName", 219, 18, 94, QStringLiteral("新扩展名"));
-    cbbNewExtName = PlaceCombo(tabExtName, "cbbNewExtName", 311, 18, 98,
-                               {".txt", ".bmp", ".jpg", ".jpeg", ".png", ".gif", ".htm", ".html", ".mp3", ".mp4",
-                                ".rmvb", ".avi", ".ico"});
-    cbbNewExtName->setEnabled(false);
-
-    tabReplace = AddPage(pgcOp, "tabReplace", QStringLiteral("替换"));
-    lbl2 = PlaceLabel(tabReplace, "lbl2", 16, 15, QStringLiteral("查找字符串"));
-    edtFindString = PlaceEdit(tabReplace, "edtFindString", 16, 34, 185);
-    lbl3 = PlaceLabel(tabReplace, "lbl3", 228, 15, QStringLiteral("替换字符串"));
-    edtReplaceString = PlaceEdit(tabReplace, "edtReplaceString", 228, 34, 185);
-
-    tabNum = AddPage(pgcOp, "tabNum", QStringLiteral("序号"));
-    crbNumberFileName = PlaceRadio(tabNum, "crbNumberFileName", 16, 3, 81, QStringLiteral("主文件名"));
-    crbNumberExtName = PlaceRadio(tabNum, "crbNumberExtName", 103, 3, 66, QStringLiteral("扩展名"));
-    lbl6 = PlaceLabel(tabNum, "lbl6", 16, 27, QStringLiteral("开始"));
-    edtNumberStart = PlaceSpin(tabNum, "edtNumberStart", 16, 46, 57, INT_MIN, INT_MAX);
-    lbl7 = PlaceLabel(tabNum, "lbl7", 87, 27, QStringLiteral("增量"));
-    edtNumberPlue = PlaceSpin(tabNum, "edtNumberPlue", 87, 46, 66, INT_MIN, INT_MAX);
-    lbl8 = PlaceLabel(tabNum, "lbl8", 169, 27, QStringLiteral("位数"));
-    edtNumberBit = PlaceSpin(tabNum, "edtNumberBit", 169, 46, 59, INT_MIN, INT_MAX);
-    lbl9 = PlaceLabel(tabNum, "lbl9", 258, 9, QStringLiteral("前缀"));
-    edtNumberPrefix = PlaceEdit(tabNum, "edtNumberPrefix", 296, 6, 121);
-    lbl10 = PlaceLabel(tabNum, "lbl10", 258, 50, QStringLiteral("后缀"));
-    edtNumberSuffix = PlaceEdit(tabNum, "edtNumberSuffix", 296, 47, 121);
-
-    tabRemove = AddPage(pgcOp, "tabRemove", QStringLiteral("删除"));
-    crbRemoveString = PlaceRadio(tabRemove, "crbRemoveString", 16, 3, 104, QStringLiteral("删除字符串"));
-    edtRemoveString = PlaceEdit(tabRemove, "edtRemoveString", 126, 6, 158);
-    edtRemoveString->setEnabled(false);
-    crbRemoveStringExt = PlaceRadio(tabRemove, "crbRemoveStringExt", 16, 43, 104, QStringLiteral("扩展删除"));
-    lbl4 = PlaceLabel(tabRemove, "lbl4", 126, 30, QStringLiteral("开始位置"));
-    edtRemoveStringExtFirst = PlaceSpin(tabRemove, "edtRemoveStringExtFirst", 126, 46, 70, 1, 1000);
-    edtRemoveStringExtFirst->setEnabled(false);
-    lbl5 = PlaceLabel(tabRemove, "lbl5", 212, 30, QStringLiteral("删除字符数量"));
-    edtRemoveStringExtNum = PlaceSpin(tabRemove, "edtRemoveStringExtNum", 212, 46, 70, 1, 1000);
-    edtRemoveStringExtNum->setEnabled(false);
-
-    tabAdd = AddPage(pgcOp, "tabAdd", QStringLiteral("添加"));
-    lbl11 = PlaceLabel(tabAdd, "lbl11", 16, 18, QStringLiteral("添加的字符"));
-    edtInsertString = PlaceEdit(tabAdd, "edtInsertString", 99, 15, 129);
-    lbl12 = PlaceLabel(tabAdd, "lbl12", 259, 18, QStringLiteral("开始位置"));
-    edtInsertPos = PlaceSpin(tabAdd, "edtInsertPos", 321, 13, 64, INT_MIN, INT_MAX);
-
-    tabHelp = AddPage(pgcOp, "tabHelp", QStringLiteral("帮助"));
-    btnAbout = PlaceButton(tabHelp, "btnAbout", 24, 18, QStringLiteral("关于"));
-    pgcOp->setCurrentIndex(pageFileName);
-
-    // Below: the folder tree and the file list, side by side.
-    bsSkinPanel2 = MakePanel(client, "bsSkinPanel2", false);
-    clientLayout->addWidget(bsSkinPanel2, 1);
-    auto* bottomLayout = new QHBoxLayout(bsSkinPanel2);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bsSkinSplitter1 = new QSplitter(Qt::Horizontal, bsSkinPanel2);
-    bsSkinSplitter1->setObjectName(QStringLiteral("bsSkinSplitter1"));
-    bsSkinSplitter1->setHandleWidth(10);
-    bsSkinSplitter1->setChildrenCollapsible(false);
-    bottomLayout->addWidget(bsSkinSplitter1);
-
-    bsSkinPanel3 = MakePanel(bsSkinSplitter1, "bsSkinPanel3", true);
-    auto* treeLayout = new QVBoxLayout(bsSkinPanel3);
-    treeLayout->setContentsMargins(1, 1, 1, 1);
-    tvDirTree = new TDirTree(bsSkinPanel3);
-    tvDirTree->setObjectName(QStringLiteral("tvDirTree"));
-    treeLayout->addWidget(tvDirTree);
-    bsSkinScrollBar1 = tvDirTree->horizontalScrollBar();
-    bsSkinScrollBar1->setObjectName(QStringLiteral("bsSkinScrollBar1"));
-    bsSkinScrollBar2 = tvDirTree->verticalScrollBar();
-    bsSkinScrollBar2->setObjectName(QStringLiteral("bsSkinScrollBar2"));
-
-    bsSkinPanel4 = MakePanel(bsSkinSplitter1, "bsSkinPanel4", true);
-    auto* listLayout = new QVBoxLayout(bsSkinPanel4);
-    listLayout->setContentsMargins(1, 1, 1, 1);
-    // A table, not a tree: its rows need no layout of their own, so 100,000
-    // of them cost nothing until they are on screen.
-    lvFiles = new QTableView(bsSkinPanel4);
-    lvFiles->setObjectName(QStringLiteral("lvFiles"));
-    lvFiles->setModel(FFileList);
-    lvFiles->verticalHeader()->hide();
-    lvFiles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    lvFiles->verticalHeader()->setDefaultSectionSize(lvFiles->fontMetrics().height() + 4);
-    lvFiles->setShowGrid(false);
-    lvFiles->setWordWrap(false);
-    lvFiles->setSortingEnabled(false);
-    lvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvFiles->horizontalHeader()->setHighlightSections(false);
-    lvFiles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lvFiles->horizontalHeader()->setStretchLastSection(false);
-    lvFiles->horizontalHeader()->setSectionsMovable(false);
-    lvFiles->horizontalHeader()->resizeSection(TFileListModel::ColFileName, 260);
-    lvFiles->horizontalHeader()->resizeSection(TFileListModel::ColPreview, 260);
-    listLayout->addWidget(lvFiles, 1);
-    lvFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    bsSkinStatusBar1 = MakePanel(bsSkinPanel4, "bsSkinStatusBar1", false);
-    bsSkinStatusBar1->setFixedHeight(22);
-    auto* statusLayout = new QHBoxLayout(bsSkinStatusBar1);
-    statusLayout->setContentsMargins(2, 0, 2, 0);
-    statusLayout->setSpacing(8);
-    lblPlan = new QLabel(bsSkinStatusBar1);
-    lblPlan->setObjectName(QStringLiteral("lblPlan"));
-    lblPlan->setTextFormat(Qt::PlainText);
-    lblResult = new QLabel(bsSkinStatusBar1);
-    lblResult->setObjectName(QStringLiteral("lblResult"));
-    lblResult->setTextFormat(Qt::PlainText);
-    btnReport = new QPushButton(QStringLiteral("查看报告"), bsSkinStatusBar1);
-    btnReport->setObjectName(QStringLiteral("btnReport"));
-    btnReport->setCursor(Qt::PointingHandCursor);
-    btnReport->setFlat(true);
-    btnReport->setFocusPolicy(Qt::NoFocus);
-    btnReport->hide();
-    statusLayout->addWidget(lblPlan);
-    statusLayout->addStretch(1);
-    statusLayout->addWidget(lblResult);
-    statusLayout->addWidget(btnReport);
-    listLayout->addWidget(bsSkinStatusBar1);
-
-    actUndoRename = new QAction(QStringLiteral("撤销重命名"), this);
-    actUndoRename->setObjectName(QStringLiteral("actUndoRename"));
-    actUndoRename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    actUndoRename->setEnabled(false);
-    addAction(actUndoRename);   // Ctrl+Z anywhere in the window but a text field
-    pmFiles = new QMenu(this);
-    pmFiles->setObjectName(QStringLiteral("pmFiles"));
-    pmFiles->addAction(actUndoRename);
-    actConvertNames = new QAction(QStringLiteral("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
-    actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
-    pmFiles->addAction(actConvertNames);
-    bsSkinScrollBar3 = lvFiles->verticalScrollBar();
-    bsSkinScrollBar3->setObjectName(QStringLiteral("bsSkinScrollBar3"));
-    bsSkinScrollBar4 = lvFiles->horizontalScrollBar();
-    bsSkinScrollBar4->setObjectName(QStringLiteral("bsSkinScrollBar4"));
-
-    bsSkinSplitter1->setStretchFactor(0, 0);
-    bsSkinSplitter1->setStretchFactor(1, 1);
-    bsSkinSplitter1->setSizes({249, 826 - 249 - 10});
-
-    tmrAdTimer = new QTimer(this);
-    tmrAdTimer->setObjectName(QStringLiteral("tmrAdTimer"));
-    tmrAdTimer->setInterval(2000);
-    QelCheckUpdate1 = new TQelCheckUpdate(this);
-    QelCheckUpdate1->setObjectName(QStringLiteral("QelCheckUpdate1"));
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::ConnectHandlers()
 {
@@ -376,32 +96,27 @@ void TMainForm::ConnectHandlers()
 
 void TMainForm::tvDirTreeClick(QObject* sender)
 {
-    if (tvDirTree->GetPath() != FListedPath)
+    if (tvDirTree->GetPath() != FSession.Folder())
         btnRefreshClick(sender);
 }
 
 void TMainForm::btnRefreshClick(QObject* sender)
 {
-    const QString mask = u'/' + cbbExt->currentText();
     // The rows let go of the old names first, so the reload can reuse their
     // memory instead of growing the heap around them.
     FFileList->Reset(QStringList());
-    FPlanner.SetFolder(QStringList(), QStringList(), false);   // it holds the old names too
+    const QString previous = FSession.Folder();
     TProgressMonitor monitor(this, QStringLiteral("正在读取文件夹…"), ProgressTiming);
-    FRenameFiles->LoadFiles(tvDirTree->GetPath(), mask, monitor.Progress());
+    FSession.Load(tvDirTree->GetPath(), u'/' + cbbExt->currentText(), monitor.Progress());
     monitor.Close();
     FillFileList();
-    const QString previous = FListedPath;
-    FListedPath = tvDirTree->GetPath();
-    if (FListedPath != previous) {
-        // What was done in another folder is no longer what the user sees.
-        FWorkflow.Forget();
+    if (FSession.Folder() != previous) {
+        // The session forgot what was done in the other folder.
         UpdateUndo();
         ClearResult();
     }
-    FIndexed = false;   // indexed when a plan first needs it
     pgcOpChange(sender);
-    const int listed = FRenameFiles->GetCount();
+    const int listed = FSession.Count();
     if (monitor.Cancelled() && monitor.Total() == 0) {
         // Stopped while the folder was read: a part of it would be in no order.
         lblPlan->setText(QStringLiteral("已取消读取文件夹：未列出任何文件"));
@@ -417,36 +132,9 @@ void TMainForm::btnRefreshClick(QObject* sender)
     plat::ReturnFreedHeap();
 }
 
-TRenamePlanner& TMainForm::Planner()
-{
-    if (!FIndexed) {
-        IndexFolder();
-        FIndexed = true;
-    }
-    return FPlanner;
-}
-
-void TMainForm::IndexFolder()
-{
-    if (FRenameFiles->GetCount() == 0) {
-        FPlanner.SetFolder(QStringList(), QStringList(), false);
-        return;
-    }
-    // Every entry may stand in a rename's way: hidden files, subfolders and
-    // the files the filter leaves out too. The load kept their names beside
-    // the rows': the folder is not read again.
-    FPlanner.SetFolder(FRenameFiles->OtherNames(), FFileList->FileNames(), FRenameFiles->Rules().CaseInsensitive,
-                       FRenameFiles->Rules().FileSystem);
-}
-
 void TMainForm::FillFileList()
 {
-    const int count = FRenameFiles->GetCount();
-    QStringList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i)
-        names.append(FRenameFiles->GetItem(i)->GetFileName());
-    FFileList->Reset(names);
+    FFileList->Reset(FSession.FileNames());
     lblPlan->clear();
 }
 
@@ -460,16 +148,16 @@ void TMainForm::pgcOpChange(QObject* sender)
         SelectExtNameOp();
         break;
     case pageReplace:
-        SelectReplaceOp();
+        SetOpCode(opReplace);
         break;
     case pageNumber:
-        SelectNumberOp();
+        SetOpCode(opNumber);
         break;
     case pageRemove:
         SelectRemoveOp();
         break;
     case pageInsert:
-        SelectInsertOp();
+        SetOpCode(opInsert);
         break;
     default:
         break;   // the help page keeps the operation chosen before
@@ -499,16 +187,6 @@ void TMainForm::SelectExtNameOp()
         SetOpCode(opNewExtName);
 }
 
-void TMainForm::SelectReplaceOp()
-{
-    SetOpCode(opReplace);
-}
-
-void TMainForm::SelectNumberOp()
-{
-    SetOpCode(opNumber);
-}
-
 void TMainForm::SelectRemoveOp()
 {
     edtRemoveString->setEnabled(crbRemoveString->isChecked());
@@ -520,17 +198,33 @@ void TMainForm::SelectRemoveOp()
         SetOpCode(opRemoveStringExt);
 }
 
-void TMainForm::SelectInsertOp()
+void TMainForm::SetOpCode(TRenameOperation::TCode code)
 {
-    SetOpCode(opInsert);
-}
-
-void TMainForm::SetOpCode(quint32 code)
-{
-    if (code == FOpCode)
+    if (code == FSession.Operation.Code)
         return;
     btnApp->setEnabled(false);
-    FOpCode = code;
+    FSession.Operation.Code = code;
+}
+
+void TMainForm::ReadSettings()
+{
+    TRenameSettings& s = FSession.Operation.Settings;
+    s.NewExt = cbbNewExtName->currentText();
+    s.Find = edtFindString->text();
+    s.Replace = edtReplaceString->text();
+    s.Remove = edtRemoveString->text();
+    s.RemoveFirst = edtRemoveStringExtFirst->value();
+    s.RemoveCount = edtRemoveStringExtNum->value();
+    s.Insert = edtInsertString->text();
+    s.InsertPos = edtInsertPos->value();
+    s.NumberStart = edtNumberStart->value();
+    s.NumberStep = edtNumberPlue->value();
+    s.NumberWidth = edtNumberBit->value();
+    s.NumberPrefix = edtNumberPrefix->text();
+    s.NumberSuffix = edtNumberSuffix->text();
+    s.NumberTarget = crbNumberFileName->isChecked()  ? TRenameSettings::NumberBaseName
+                     : crbNumberExtName->isChecked() ? TRenameSettings::NumberExtName
+                                                     : TRenameSettings::NumberNone;
 }
 
 void TMainForm::btnPriClick(QObject*)
@@ -538,22 +232,10 @@ void TMainForm::btnPriClick(QObject*)
     if (FFileList->rowCount() == 0)
         return;
     btnApp->setEnabled(true);
-    BeginPass();
-    FFileList->BeginUpdate();
-    // Each name is planned as the pass makes it, while it is at hand. With
-    // no operation chosen the pass names nothing, and the folder is not
-    // indexed for it.
-    TRenamePlanner* planner = PlanPreview && FOpCode != opNone ? &Planner() : nullptr;
-    if (planner)
-        planner->Begin(FFileList->Previews());
-    bool named = false;
-    for (int i = 0; i < FRenameFiles->GetCount(); ++i) {
-        named = ProcessItem(i, false).Named || named;
-        if (planner)
-            planner->Step();   // a pass that names nothing is not shown
-    }
-    ShowPlan(named, planner ? planner->Finish() : TRenamePlan());
-    FFileList->EndUpdate();
+    ReadSettings();
+    TRenameSession::TPreview preview;
+    FFileList->EditPreviews([&](QStringList& names) { preview = FSession.Preview(names); });
+    ShowPlan(std::move(preview));
 }
 
 void TMainForm::edtOpValueChange(QObject* sender)
@@ -565,7 +247,7 @@ void TMainForm::edtOpValueChange(QObject* sender)
 
 bool TMainForm::OpReads(const QObject* control) const
 {
-    switch (FOpCode) {
+    switch (FSession.Operation.Code) {
     case opReplace:
         return control == edtFindString || control == edtReplaceString;
     case opRemoveString:
@@ -582,148 +264,26 @@ bool TMainForm::OpReads(const QObject* control) const
     }
 }
 
-void TMainForm::ShowPlan(bool named, TRenamePlan plan)
+void TMainForm::ShowPlan(TRenameSession::TPreview preview)
 {
-    if (!PlanPreview) {
-        FFileList->ClearMarks();
-        lblPlan->clear();
-        return;
-    }
-    if (!named) {
+    if (!preview.Named) {
         // The pass names nothing: Apply will leave every file as it is.
         FFileList->ClearMarks();
         lblPlan->setText(PlanStatusText({0, FFileList->rowCount(), 0}));
         return;
     }
-    lblPlan->setText(PlanStatusText(plan.Counts));
-    FFileList->SetPlan(std::move(plan));
-}
-
-void TMainForm::BeginPass()
-{
-    FNumber = edtNumberStart->value();
-    FSettings.NewExt = cbbNewExtName->currentText();
-    FSettings.Find = edtFindString->text();
-    FSettings.Replace = edtReplaceString->text();
-    FSettings.Remove = edtRemoveString->text();
-    FSettings.RemoveFirst = edtRemoveStringExtFirst->value();
-    FSettings.RemoveCount = edtRemoveStringExtNum->value();
-    FSettings.Insert = edtInsertString->text();
-    FSettings.InsertPos = edtInsertPos->value();
-    FSettings.NumberPrefix = edtNumberPrefix->text();
-    FSettings.NumberSuffix = edtNumberSuffix->text();
-    FSettings.NumberWidth = std::min(edtNumberBit->value(), MaxNumberWidth);
-    FSettings.NumberStep = edtNumberPlue->value();
-    FSettings.NumberBaseName = crbNumberFileName->isChecked();
-    FSettings.NumberExtName = crbNumberExtName->isChecked();
-}
-
-TMainForm::TStep TMainForm::ProcessItem(int index, bool apply, bool quiet)
-{
-    TRenameFile* item = FRenameFiles->GetItem(index);
-    TStep step;
-    bool& failed = step.Failed;
-    QString& name = step.Name;
-    switch (FOpCode) {
-    case opBaseNameUpper:
-        name = item->BaseNameUpper(apply, failed);
-        break;
-    case opBaseNameFirstUpper:
-        name = item->BaseNameFirstUpper(apply, failed);
-        break;
-    case opBaseNameLower:
-        name = item->BaseNameLower(apply, failed);
-        break;
-    case opExtNameUpper:
-        name = item->ExtNameUpper(apply, failed);
-        break;
-    case opExtNameLower:
-        name = item->ExtNameLower(apply, failed);
-        break;
-    case opNewExtName:
-        name = item->NewExtName(FSettings.NewExt, apply, failed);
-        break;
-    case opReplace:
-        name = item->ReplaceString(FSettings.Find, FSettings.Replace, apply, failed);
-        break;
-    case opRemoveString:
-        name = item->RemoveString(FSettings.Remove, apply, failed);
-        break;
-    case opRemoveStringExt:
-        name = item->RemoveStringExt(FSettings.RemoveFirst, FSettings.RemoveCount, apply, failed);
-        break;
-    case opNumber:
-        step = NumberItem(item, apply);
-        break;
-    case opInsert:
-        name = item->InsertString(FSettings.Insert, FSettings.InsertPos, apply, failed);
-        break;
-    case opConvertNames:
-        name = item->ConvertLegacyName(apply, failed);
-        break;
-    default:
-        return step;
-    }
-    if (FOpCode != opNumber)
-        step.Named = true;
-    if (step.Named && !apply && !quiet)
-        FFileList->SetPreview(index, name);
-    return step;
-}
-
-TMainForm::TStep TMainForm::NumberItem(TRenameFile* item, bool apply)
-{
-    QString number = QString::number(FNumber);
-    const int width = FSettings.NumberWidth;
-    if (number.size() < width)
-        number.prepend(QString(width - number.size(), u'0'));   // in front of the sign too
-
-    const QString text = FSettings.NumberPrefix + number + FSettings.NumberSuffix;
-    TStep step;
-    step.Named = true;
-    if (FSettings.NumberBaseName)
-        step.Name = item->NewBaseName(text, apply, step.Failed);
-    else if (FSettings.NumberExtName)
-        step.Name = item->NewExtName(u'.' + text, apply, step.Failed);
-    else
-        step.Named = false;
-
-    // Wraps around at the ends of the 32-bit range instead of overflowing.
-    FNumber = static_cast<qint32>(static_cast<quint32>(FNumber) + static_cast<quint32>(FSettings.NumberStep));
-    return step;
+    lblPlan->setText(PlanStatusText(preview.Plan.Counts));
+    FFileList->SetPlan(std::move(preview.Plan));
 }
 
 void TMainForm::tmrAdTimerTimer(QObject*)
 {
-    // One probe at a time; its worker owns a share of the flags, never the window.
-    if (!FNet->Checking.load(std::memory_order_acquire))
-        qel::StartNetProbe(FNet, NetTargets.ProbeUrl);
-    if (!FNet->Passed.load(std::memory_order_acquire))
-        return;
-    tmrAdTimer->stop();
-    // The site's features are extras: whatever goes wrong starting them is
-    // kept from the user, and neither is tried again.
-    try {
-        QelAdImage1->SetAdUrl(NetTargets.AdUrl);
-        QelAdImage1->Execute();
-        QelCheckUpdate1->SetID(NetTargets.Id);
-        QelCheckUpdate1->SetVersion(NetTargets.Version);
-        QelCheckUpdate1->SetUrl(NetTargets.Url);
-        QelCheckUpdate1->SetGoto(NetTargets.Goto);
-        QelCheckUpdate1->Execute();
-    } catch (...) {
-    }
+    SiteFeatures->Tick();
 }
 
 void TMainForm::btnAboutClick(QObject*)
 {
     qel::FormShowModal(new TAboutForm(this));
-}
-
-TRenameWorkflow::TOperation TMainForm::Operation()
-{
-    return {[this] { BeginPass(); },
-            [this](int index, bool apply) { return ProcessItem(index, apply, true); }};
 }
 
 void TMainForm::btnAppClick(QObject* sender)
@@ -732,15 +292,12 @@ void TMainForm::btnAppClick(QObject* sender)
         return;
     if (!qel::AskBox(QStringLiteral("确定应用新文件名吗？"), QStringLiteral("更改文件名"), this))
         return;
+    ReadSettings();
     TProgressMonitor monitor(this, QStringLiteral("正在重命名…"), ProgressTiming);
-    TRenameWorkflow::TOutcome outcome = FWorkflow.Apply(
-        *FRenameFiles, Operation(), [this](const QStringList& names) { return Planner().Plan(names); },
-        FFileList->FileNames(),
-        [this, sender, &monitor] {
-            monitor.Close();
-            btnRefreshClick(sender);
-        },
-        monitor.Progress());
+    TRenameWorkflow::TOutcome outcome = FSession.Apply(monitor.Progress(), [this, sender, &monitor] {
+        monitor.Close();
+        btnRefreshClick(sender);
+    });
     UpdateUndo();
     ShowResult(std::move(outcome));
 }
@@ -753,18 +310,16 @@ void TMainForm::actConvertNamesExecute(QObject* sender)
 
 void TMainForm::actUndoRenameExecute(QObject* sender)
 {
-    if (!FWorkflow.CanUndo())
+    if (!FSession.Workflow().CanUndo())
         return;
-    if (!qel::AskBox(FWorkflow.UndoQuestion(FListedPath), QStringLiteral("撤销重命名"), this))
+    if (!qel::AskBox(FSession.Workflow().UndoQuestion(FSession.Folder()), QStringLiteral("撤销重命名"), this))
         return;
     TProgressMonitor monitor(this, QStringLiteral("正在撤销…"), ProgressTiming);
-    TRenameWorkflow::TOutcome outcome = FWorkflow.Undo(
-        [this, sender, &monitor] {
-            monitor.Close();
-            UpdateUndo();
-            btnRefreshClick(sender);
-        },
-        monitor.Progress());
+    TRenameWorkflow::TOutcome outcome = FSession.Undo(monitor.Progress(), [this, sender, &monitor] {
+        monitor.Close();
+        UpdateUndo();
+        btnRefreshClick(sender);
+    });
     const bool failed = !outcome.Rows.empty();
     ShowResult(std::move(outcome));
     // Files left under the new names need the user's eye at once.
@@ -790,7 +345,7 @@ void TMainForm::ClearResult()
 
 void TMainForm::UpdateUndo()
 {
-    actUndoRename->setEnabled(FWorkflow.CanUndo());
+    actUndoRename->setEnabled(FSession.Workflow().CanUndo());
 }
 
 void TMainForm::btnReportClick(QObject*)

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "engine/RenamePlan.h"
-#include "ui/ProductInfo.h"
+#include "engine/RenameOperation.h"
+#include "engine/RenameSession.h"
 #include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
-#include "ui/RenameWorkflow.h"
 
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 class QAction;
@@ -29,12 +27,10 @@ class TDirTree;
 class TFileListModel;
 class TQelAdImage;
 class TQelCheckUpdate;
+class TQelSiteFeatures;
 namespace qel {
 struct TMessage;
-struct TNetProbeFlags;
 }
-class TRenameFile;
-class TRenameFiles;
 class TSkinForm;
 
 // The main window: folder tree, file list with the preview column and what
@@ -43,22 +39,9 @@ class TSkinForm;
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
-    // Operation codes held in FOpCode; 0, 4 and 5 select nothing.
-    enum : quint32 {
-        opNone = 0,
-        opBaseNameUpper = 1,
-        opBaseNameFirstUpper = 2,
-        opBaseNameLower = 3,
-        opExtNameUpper = 6,
-        opExtNameLower = 7,
-        opNewExtName = 8,
-        opReplace = 9,
-        opRemoveString = 10,
-        opRemoveStringExt = 11,
-        opNumber = 12,
-        opInsert = 13,
-        opConvertNames = 14,   // the file list's menu: legacy names to the system's encoding
-    };
+    // The operation codes (opNone, opBaseNameUpper, ...); opConvertNames is
+    // the file list's menu.
+    using enum TRenameOperation::TCode;
 
     // Tab indexes of pgcOp.
     enum { pageFileName, pageExtName, pageReplace, pageNumber, pageRemove, pageInsert, pageHelp };
@@ -134,25 +117,13 @@ public:
     QLineEdit* edtInsertString;
     QLabel* lbl12;
     QSpinBox* edtInsertPos;
-    QTimer* tmrAdTimer;
-    TQelCheckUpdate* QelCheckUpdate1;
+    QTimer* tmrAdTimer;                  // SiteFeatures' start-up timer
+    TQelCheckUpdate* QelCheckUpdate1;    // and its update check
     QPushButton* btnAbout;
 
-    // Where the start-up timer sends the probe, the banner and the update
-    // check: the product's own site. Tests point it at a loopback server.
-    struct TNetTargets {
-        QString ProbeUrl = SiteRoot;
-        QString AdUrl = AdConfigUrl;
-        QString Id = UpdateId;
-        QString Version = UpdateVersion;
-        QString Url = UpdateUrl;
-        QString Goto = UpdateGoto;
-    };
-    TNetTargets NetTargets;
-
-    // Whether a preview predicts what Apply will do to each row. Off only to
-    // measure what the prediction costs.
-    bool PlanPreview = true;
+    // The start-up timer's probe, banner and update check, aimed at the
+    // product's own site (its Targets; tests point them at a loopback server).
+    TQelSiteFeatures* SiteFeatures;
 
     // When an apply, an undo or a reload that takes long shows its progress
     // window (with a Cancel button), and how often it updates it.
@@ -181,8 +152,9 @@ public:
 
     // The rows of lvFiles.
     TFileListModel* FileList() const { return FFileList; }
-    TRenameFiles* RenameFiles() const { return FRenameFiles; }
-    quint32 OpCode() const { return FOpCode; }
+    // The listed folder and the chosen operation.
+    const TRenameSession& Session() const { return FSession; }
+    quint32 OpCode() const { return FSession.Operation.Code; }
     // The report of the last apply or undo; null until the user opens it.
     TRenameReportForm* ReportForm() const { return FReportForm; }
 
@@ -191,55 +163,23 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    TRenameFiles* FRenameFiles;
-    QString FListedPath;
-    quint32 FOpCode = opNone;
-    qint32 FNumber = 0;
-    // The operation's settings as a pass found them in the controls: read
-    // once per pass, not once per row.
-    struct TOpSettings {
-        QString NewExt, Find, Replace, Remove, Insert, NumberPrefix, NumberSuffix;
-        int RemoveFirst = 0, RemoveCount = 0, InsertPos = 0, NumberWidth = 0, NumberStep = 0;
-        bool NumberBaseName = false, NumberExtName = false;
-    };
-    TOpSettings FSettings;
-    // FNetChecking and FNetPassed: written by the probe's worker, which may
-    // still run when the window is gone, so they live in a shared block.
-    std::shared_ptr<qel::TNetProbeFlags> FNet;
+    TRenameSession FSession;
     TFileListModel* FFileList;
-    // The listed folder, indexed at most once per load, when a preview first
-    // plans (browsing folders before an operation is chosen costs nothing).
-    TRenamePlanner FPlanner;
-    bool FIndexed = false;
-    // Apply and undo, with the renames of the last apply that renamed something.
-    TRenameWorkflow FWorkflow;
     QString FReportSummary;
     std::vector<TRenameReportRow> FReportRows;
     TRenameReportForm* FReportForm = nullptr;
-
-    using TStep = TRenameWorkflow::TStep;
 
     void BuildControls();
     void ConnectHandlers();
 
     void FillFileList();
-    void SetOpCode(quint32 code);
+    void SetOpCode(TRenameOperation::TCode code);
     void SelectFileNameOp();
     void SelectExtNameOp();
-    void SelectReplaceOp();
-    void SelectNumberOp();
     void SelectRemoveOp();
-    void SelectInsertOp();
-    // Reads the numbering's start and the operation's settings for a pass.
-    void BeginPass();
-    // In a preview writes the name into the row's cell unless `quiet`.
-    TStep ProcessItem(int index, bool apply, bool quiet = false);
-    TStep NumberItem(TRenameFile* item, bool apply);
-    // The chosen operation, as the apply and undo passes run it.
-    TRenameWorkflow::TOperation Operation();
-    TRenamePlanner& Planner();
-    void IndexFolder();
-    void ShowPlan(bool named, TRenamePlan plan);
+    // Copies the operation pages' controls into the operation's settings.
+    void ReadSettings();
+    void ShowPlan(TRenameSession::TPreview preview);
     void ShowResult(TRenameWorkflow::TOutcome outcome);
     void ClearResult();
     // Whether the chosen operation reads `control`.

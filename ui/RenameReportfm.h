@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RenameWorkflow.h"
+#include "engine/RenameWorkflow.h"
 
 #include <QDialog>
 #include <QString>

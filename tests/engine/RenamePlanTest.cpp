@@ -2,6 +2,7 @@
 
 #include "common/TestUtil.h"
 #include "engine/ApplyPassCheck.h"
+#include "engine/RenameOperation.h"
 #include "engine/Renamefile.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
@@ -12,8 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <numeric>
 
@@ -231,46 +232,42 @@ TEST(RenamePlan, PlannerAgreesWithAStepByStepSimulation)
     }
 }
 
-// The prediction must match what the apply pass really does on disk, for
-// batches full of collisions, chains and swaps.
 } // namespace
 
+// The prediction must match what the apply pass really does on disk, for
+// batches full of collisions, chains and swaps.
 void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, const TShownOrder& order)
 {
     QRandomGenerator rng(seed);
     auto randomText = [&](int maxLen) { return RandomName(rng, maxLen); };
-    using TOp = std::function<QString(TRenameFile&, bool, bool&)>;
-    int shown = 0;   // the place of the row at hand in the list as shown
-    const std::vector<std::function<TOp()>> ops = {
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameUpper(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameLower(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.BaseNameFirstUpper(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.ExtNameUpper(r, x); }); },
-        [&] { return TOp([](TRenameFile& f, bool r, bool& x) { return f.ExtNameLower(r, x); }); },
-        [&] { const QString e = randomText(2); return TOp([e](TRenameFile& f, bool r, bool& x) { return f.NewExtName(e, r, x); }); },
-        [&] { const QString b = randomText(2); return TOp([b](TRenameFile& f, bool r, bool& x) { return f.NewBaseName(b, r, x); }); },
-        [&] {
-            const QString a = randomText(1), b = randomText(2);
-            return TOp([a, b](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(a, b, r, x); });
-        },
-        [&] { const QString a = randomText(2); return TOp([a](TRenameFile& f, bool r, bool& x) { return f.RemoveString(a, r, x); }); },
-        [&] {
-            const int first = 1 + int(rng.bounded(3)), num = int(rng.bounded(3));
-            return TOp([first, num](TRenameFile& f, bool r, bool& x) { return f.RemoveStringExt(first, num, r, x); });
-        },
-        [&] {
-            const QString s = randomText(2);
-            const int pos = int(rng.bounded(5));
-            return TOp([s, pos](TRenameFile& f, bool r, bool& x) { return f.InsertString(s, pos, r, x); });
-        },
-        // Numbering by the place in the list: chains such as 1 -> 2 -> 3.
-        [&] {
-            const int start = int(rng.bounded(12));
-            const int step = std::array{1, -1, 10}[rng.bounded(3)];
-            return TOp([&shown, start, step](TRenameFile& f, bool r, bool& x) {
-                return f.NewBaseName(QString::number(start + step * shown), r, x);
-            });
-        },
+    // Any operation, with settings drawn from the same tiny alphabet.
+    const auto randomOperation = [&] {
+        static constexpr TRenameOperation::TCode codes[] = {
+            TRenameOperation::opBaseNameUpper,   TRenameOperation::opBaseNameFirstUpper,
+            TRenameOperation::opBaseNameLower,   TRenameOperation::opExtNameUpper,
+            TRenameOperation::opExtNameLower,    TRenameOperation::opNewExtName,
+            TRenameOperation::opReplace,         TRenameOperation::opRemoveString,
+            TRenameOperation::opRemoveStringExt, TRenameOperation::opNumber,
+            TRenameOperation::opInsert,          TRenameOperation::opConvertNames,
+        };
+        TRenameOperation op;
+        op.Code = codes[rng.bounded(quint32(std::size(codes)))];
+        TRenameSettings& s = op.Settings;
+        s.NewExt = randomText(2);
+        s.Find = randomText(1);
+        s.Replace = randomText(2);
+        s.Remove = randomText(2);
+        s.RemoveFirst = 1 + int(rng.bounded(3));
+        s.RemoveCount = int(rng.bounded(3));
+        s.Insert = randomText(2);
+        s.InsertPos = int(rng.bounded(5));
+        // Increment 0 gives every file the same name; 1 and -1 make chains.
+        s.NumberStart = int(rng.bounded(3));
+        s.NumberStep = int(rng.bounded(3)) - 1;
+        s.NumberWidth = int(rng.bounded(3));
+        s.NumberPrefix = randomText(2);
+        s.NumberTarget = rng.bounded(2) == 0 ? TRenameSettings::NumberBaseName : TRenameSettings::NumberExtName;
+        return op;
     };
 
     for (int round = 0; round < rounds; ++round) {
@@ -287,17 +284,17 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, cons
 
         TRenameFiles set;
         set.LoadFiles(d, QStringLiteral("/*.*"));
-        const TOp op = ops[rng.bounded(quint32(ops.size()))]();
+        TRenameOperation op = randomOperation();
         std::vector<int> rows(std::size_t(set.GetCount()));
         std::iota(rows.begin(), rows.end(), 0);
         if (order)
             rows = order(set, rng);
         QStringList oldNames, newNames;
-        for (shown = 0; shown < set.GetCount(); ++shown) {
+        op.Start();
+        for (int shown = 0; shown < set.GetCount(); ++shown) {
             TRenameFile& f = *set.GetItem(rows[std::size_t(shown)]);
             oldNames << f.GetFileName();
-            bool unused = false;
-            newNames << op(f, false, unused);
+            newNames << op.Step(f, false).Name;
         }
         const QStringList before = NamesIn(d);
         const auto plan = PlanRenames(oldNames, newNames, before, set.Rules().CaseInsensitive, set.Rules().FileSystem);
@@ -307,11 +304,9 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, cons
         EXPECT_EQ(Describe(planner.Plan(newNames)), Describe(plan)) << "round " << round;
 
         QStringList expectedAfter = before;
-        for (shown = 0; shown < set.GetCount(); ++shown) {
-            const int i = shown;
-            TRenameFile& f = *set.GetItem(rows[std::size_t(i)]);
-            bool failed = false;
-            op(f, true, failed);
+        op.Start();
+        for (int i = 0; i < set.GetCount(); ++i) {
+            const bool failed = op.Step(*set.GetItem(rows[std::size_t(i)]), true).Failed;
             const TPlanRow& row = plan.Rows[std::size_t(i)];
             EXPECT_EQ(failed, row.Refused())
                 << "round " << round << " row " << i << ": " << oldNames[i].toStdString() << " -> "

@@ -3,6 +3,7 @@
 
 #include "services/QelAdImage.h"
 #include "services/QelNet.h"
+#include "services/QelSiteFeatures.h"
 #include "services/QelThread.h"
 #include "ui/Mainformfm.h"
 #include "ui/Skinctrldm.h"
@@ -68,10 +69,10 @@ public:
         Site.Reply("/ver.php", noNews);
         qel::SetNetCheckHandler([this](const QString&) { return Probes.Probe(); });
         Form = std::make_unique<TMainForm>();
-        Form->NetTargets.ProbeUrl = Site.Url();
-        Form->NetTargets.AdUrl = Site.Url(QStringLiteral("/ad/ad_cfg.php?id=rename"));
-        Form->NetTargets.Url = Site.Url(QStringLiteral("/ver.php"));
-        Form->NetTargets.Goto = Site.Url();
+        Form->SiteFeatures->Targets.ProbeUrl = Site.Url();
+        Form->SiteFeatures->Targets.AdUrl = Site.Url(QStringLiteral("/ad/ad_cfg.php?id=rename"));
+        Form->SiteFeatures->Targets.Url = Site.Url(QStringLiteral("/ver.php"));
+        Form->SiteFeatures->Targets.Goto = Site.Url();
         Form->tmrAdTimer->setInterval(10);
     }
     void TearDown() override
@@ -128,8 +129,8 @@ TEST_F(StartupTimerTest, OnceTheSiteAnswersBannerAndUpdateCheckStartExactlyOnce)
 TEST_F(StartupTimerTest, AnUnreachableSiteAfterTheProbeIsSilent)
 {
     Probes.Answer = true;
-    Form->NetTargets.AdUrl = testutil::ClosedLoopbackUrl(QStringLiteral("/ad"));
-    Form->NetTargets.Url = testutil::ClosedLoopbackUrl(QStringLiteral("/ver.php"));
+    Form->SiteFeatures->Targets.AdUrl = testutil::ClosedLoopbackUrl(QStringLiteral("/ad"));
+    Form->SiteFeatures->Targets.Url = testutil::ClosedLoopbackUrl(QStringLiteral("/ver.php"));
     ASSERT_TRUE(testutil::WaitFor([&] { return !Form->tmrAdTimer->isActive(); }, 10000));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -2,7 +2,9 @@
 
 #include "engine/PassProgress.h"
 #include "engine/RenameJournal.h"
+#include "engine/RenameOperation.h"
 #include "engine/RenamePlan.h"
+#include "engine/RowOrder.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,23 +21,18 @@ struct TRenameReportRow {
 };
 
 // The apply and undo passes over the listed folder: the plan of the new
-// names, the renames one at a time in list order, the journal that takes
-// them back, and what the user is told afterwards. No widget: the window
-// feeds it the entries and the operation and shows the outcome.
+// names, the renames one at a time in the order the list shows them, the
+// journal that takes them back, and what the user is told afterwards. The
+// caller feeds it the entries and the operation and shows the outcome.
 class TRenameWorkflow {
 public:
-    // What the operation does to one entry.
-    struct TStep {
-        bool Named = false;    // false: the operation gives this entry no name
-        bool Failed = false;   // renaming only: the rename was refused
-        QString Name;
-    };
-    // The operation over the entries in list order: Start before each pass
-    // (numbering starts again), then Step for every entry from the first,
-    // renaming the file when `apply` is on.
+    using TStep = TRenameStep;
+    // The operation over the rows in the order the list shows them: Start
+    // before each pass (numbering starts again), then Step for every row
+    // from the first, renaming the file when `apply` is on.
     struct TOperation {
         std::function<void()> Start;
-        std::function<TStep(int index, bool apply)> Step;
+        std::function<TStep(int row, bool apply)> Step;
     };
     // The plan of a pass from every row's new name.
     using TPlanner = std::function<TRenamePlan(const QStringList& newNames)>;
@@ -49,13 +46,14 @@ public:
         bool Cancelled = false;
     };
 
-    // Renames every entry of `files` by `op`, in list order, never over a
-    // file. `fileNames` are the rows' current names. A stop from `progress`
-    // leaves the rest untried. `reload` lists the folder again once the
-    // renames are done; the renames made then become what Undo takes back
-    // (a pass that renamed nothing keeps the last ones).
+    // Renames every entry of `files` by `op`, row by row in `order`, never
+    // over a file. `fileNames` are the rows' current names. A stop from
+    // `progress` leaves the rest untried. `reload` lists the folder again
+    // once the renames are done; the renames made then become what Undo
+    // takes back (a pass that renamed nothing keeps the last ones).
     TOutcome Apply(TRenameFiles& files, const TOperation& op, const TPlanner& plan, const QStringList& fileNames,
-                   const std::function<void()>& reload, const TPassProgress& progress = {});
+                   const std::function<void()>& reload, const TPassProgress& progress = {},
+                   const TRowOrder& order = {});
 
     bool CanUndo() const { return !FJournal.IsEmpty(); }
     int UndoCount() const { return FJournal.Count(); }

@@ -4,8 +4,8 @@
 #include "engine/Renamefile.h"
 #include "platform/DirSearch.h"
 #include "platform/FileRename.h"
-#include "ui/RenameTexts.h"
-#include "ui/RenameWorkflow.h"
+#include "engine/RenameTexts.h"
+#include "engine/RenameWorkflow.h"
 
 #include <cerrno>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "ui/RenameWorkflow.h"
+#include "engine/RenameWorkflow.h"
 
+#include "engine/RenameTexts.h"
 #include "engine/Renamefile.h"
 #include "platform/CodePage.h"
 #include "platform/FileRename.h"
-#include "ui/RenameTexts.h"
 
 #include <QDir>
 
@@ -18,7 +18,7 @@ QString NotTriedText(int notTried)
 
 TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOperation& op, const TPlanner& plan,
                                                  const QStringList& fileNames, const std::function<void()>& reload,
-                                                 const TPassProgress& progress)
+                                                 const TPassProgress& progress, const TRowOrder& order)
 {
     const int count = files.GetCount();
     // The names this pass gives, planned first: a refusal the plan foresees
@@ -38,7 +38,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
     TOutcome out;
     op.Start();
     for (int i = 0; i < count; ++i) {
-        TRenameFile* item = files.GetItem(i);
+        TRenameFile* item = files.GetItem(EntryOfRow(order, i));
         const TStep step = op.Step(i, true);
         if (step.Named && step.Name != item->FileName) {
             if (!step.Failed) {

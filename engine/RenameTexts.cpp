@@ -1,4 +1,4 @@
-#include "ui/RenameTexts.h"
+#include "engine/RenameTexts.h"
 
 #include "platform/CodePage.h"
 #include "platform/FileRename.h"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class TRenameFile;
+
+// What a rename operation reads besides the entry, one field per value the
+// user sets. A plain value: the window copies its controls into it, the
+// command line its options.
+struct TRenameSettings {
+    enum TNumberTarget { NumberNone, NumberBaseName, NumberExtName };
+
+    QString NewExt;                // new extension, with or without its dot
+    QString Find, Replace;         // find and replace
+    QString Remove;                // removed wherever it stands
+    int RemoveFirst = 1;           // removed range: first character (from 1)
+    int RemoveCount = 1;           // and how many
+    QString Insert;                // inserted text
+    int InsertPos = 1;             // where, counted from 1
+    qint32 NumberStart = 1;
+    qint32 NumberStep = 1;
+    int NumberWidth = 1;           // zero-padded to this many digits
+    QString NumberPrefix, NumberSuffix;
+    TNumberTarget NumberTarget = NumberNone;   // none: numbering names nothing
+};
+
+// What an operation does to one entry.
+struct TRenameStep {
+    bool Named = false;    // false: the operation gives this entry no name
+    bool Failed = false;   // renaming only: the rename was refused
+    QString Name;
+};
+
+// One rename operation with its settings and its numbering counter. A pass
+// calls Start, then Step for every entry in the order the list shows them;
+// preview and apply run the same steps, the apply with `rename` on.
+//
+// A new operation takes a code after the last one, the fields it reads in
+// TRenameSettings and one case in Step.
+class TRenameOperation {
+public:
+    // The operation codes; 0, 4 and 5 select nothing.
+    enum TCode : quint32 {
+        opNone = 0,
+        opBaseNameUpper = 1,
+        opBaseNameFirstUpper = 2,
+        opBaseNameLower = 3,
+        opExtNameUpper = 6,
+        opExtNameLower = 7,
+        opNewExtName = 8,
+        opReplace = 9,
+        opRemoveString = 10,
+        opRemoveStringExt = 11,
+        opNumber = 12,
+        opInsert = 13,
+        opConvertNames = 14,   // legacy names to the system's encoding
+    };
+
+    // A number wider than this could never be part of a file name (NAME_MAX
+    // is 255 bytes); padding stops here instead of building gigabyte strings.
+    static constexpr int MaxNumberWidth = 256;
+
+    TCode Code = opNone;
+    TRenameSettings Settings;
+
+    // Whether a code is chosen at all: with none a pass names nothing.
+    bool IsChosen() const { return Code != opNone; }
+
+    // Numbering starts again from NumberStart.
+    void Start();
+    // The new name of `entry`; with `rename` on the file is renamed too.
+    TRenameStep Step(TRenameFile& entry, bool rename);
+
+private:
+    qint32 FNumber = 1;
+
+    TRenameStep Number(TRenameFile& entry, bool rename);
+};

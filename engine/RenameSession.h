@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/PassProgress.h"
+#include "engine/RenameOperation.h"
+#include "engine/RenamePlan.h"
+#include "engine/RenameWorkflow.h"
+#include "engine/Renamefile.h"
+#include "engine/RowOrder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One listed folder and the operation run over it: load, preview with the
+// plan of what Apply will do, apply, undo. What a front end drives, the
+// window or the command line; it shows the names and outcomes it is given.
+//
+// The rows are the listed entries in the order the list shows them (Order,
+// the folder search's order by default); every pass goes through them in
+// that order, and names, plans and FileNames are all by row.
+class TRenameSession {
+public:
+    // The operation the passes run; set its code and settings before each.
+    TRenameOperation Operation;
+
+    // What a preview found.
+    struct TPreview {
+        bool Named = false;   // the operation gave at least one row a name
+        TRenamePlan Plan;     // when named and planned: an outcome per row
+    };
+
+    // Lists the files of `dir` that match `mask` ("/*.*"); `progress` as
+    // TRenameFiles::LoadFiles hears it. The rows go back to the search's
+    // order. Listing another folder than the last one forgets what Undo
+    // would take back.
+    void Load(const QString& dir, const QString& mask, const TPassProgress& progress = {});
+    // The folder and mask of the last load.
+    const QString& Folder() const { return FFolder; }
+    const QString& Mask() const { return FMask; }
+
+    const TRenameFiles& Files() const { return FFiles; }
+    int Count() const { return FFiles.GetCount(); }
+    TRenameFile* Entry(int row) const { return FFiles.GetItem(EntryOfRow(FOrder, row)); }
+    // The rows' current names.
+    const QStringList& FileNames() const { return FNames; }
+
+    // Shows entry order[k] in row k; empty: the folder search's order. Must
+    // name every entry once; false, and nothing changed, when it does not.
+    bool SetOrder(TRowOrder order);
+    const TRowOrder& Order() const { return FOrder; }
+
+    // Runs the operation over every row without touching the disk. `names`
+    // holds a name per row (a list of another size is made one): each row
+    // the operation names gets its new name, the others keep what they
+    // held. With `plan`, each name is planned as it is made (the folder is
+    // indexed for that once per load, when first needed).
+    TPreview Preview(QStringList& names, bool plan = true);
+
+    // Renames every row by the operation, in row order, never over a file;
+    // then `reload` lists the folder again (by default: Load of the same
+    // folder and mask). A stop from `progress` leaves the rest untried.
+    TRenameWorkflow::TOutcome Apply(const TPassProgress& progress = {}, const std::function<void()>& reload = {});
+    // Renames the files of the last apply back, then reloads as Apply does.
+    TRenameWorkflow::TOutcome Undo(const TPassProgress& progress = {}, const std::function<void()>& reload = {});
+    const TRenameWorkflow& Workflow() const { return FWorkflow; }
+
+    // The plan of the rows' new names, the folder indexed if it is not yet.
+    TRenamePlan Plan(const QStringList& newNames);
+
+private:
+    TRenameFiles FFiles;
+    QString FFolder;
+    QString FMask;
+    TRowOrder FOrder;
+    QStringList FNames;
+    // The listed folder, indexed at most once per load, when a plan first
+    // needs it (browsing folders before an operation is chosen costs nothing).
+    TRenamePlanner FPlanner;
+    bool FIndexed = false;
+    TRenameWorkflow FWorkflow;
+
+    TRenamePlanner& Planner();
+    std::function<void()> Reload(const std::function<void()>& reload);
+};
