@@ -52,7 +52,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
                                            : RenameErrorText(plat::LastRenameError(), step.Name);
                 out.Rows.push_back(
                     {plat::DisplayFileName(item->FileName) + QStringLiteral(" → ") + plat::DisplayFileName(step.Name),
-                     reason});
+                     reason, i});
             }
         }
         // Between two renames, never in the middle of one.

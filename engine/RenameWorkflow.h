@@ -18,6 +18,7 @@ class TRenameFiles;
 struct TRenameReportRow {
     QString File;     // "old → new", or the name for an undo
     QString Reason;
+    int Row = -1;     // the row of an apply pass, as the list shows it
 };
 
 // The apply and undo passes over the listed folder: the plan of the new

@@ -1,3 +1,4 @@
+#include "cli/CommandLine.h"
 #include "platform/Exception.h"
 #include "platform/Heap.h"
 #include "ui/Application.h"
@@ -6,12 +7,20 @@
 #include "ui/Skinctrldm.h"
 #include "ui/StartFolder.h"
 
+#include <QCoreApplication>
+
 #include <clocale>
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // An operation option runs the renamer without a window or a display.
+    if (IsCommandLineRequest(argc - 1, argv + 1)) {
+        std::setlocale(LC_ALL, "");
+        QCoreApplication app(argc, argv);
+        return RunCommandLine(argc - 1, argv + 1);
+    }
     QString why;
     if (!DisplayAvailable(&why)) {
         std::fprintf(stderr,

@@ -1,0 +1,536 @@
+#include "cli/CommandLine.h"
+
+#include "engine/ListSorter.h"
+#include "engine/RenameSession.h"
+#include "engine/RenameTexts.h"
+#include "engine/SortOrder.h"
+#include "platform/CodePage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+struct TUsageError {
+    QString Message;
+};
+
+// What the arguments ask for.
+struct TRequest {
+    bool Help = false;
+    TRenameOperation Operation;
+    QString OperationOption;   // the option that chose the operation
+    QString Folder;
+    QString Filter = QStringLiteral("*.*");
+    TSortOrder Sort;
+    bool DryRun = false;
+};
+
+struct TOperationOption {
+    const char* Name;
+    TRenameOperation::TCode Code;
+};
+
+constexpr TOperationOption OperationOptions[] = {
+    {"--upper-base", TRenameOperation::opBaseNameUpper},
+    {"--lower-base", TRenameOperation::opBaseNameLower},
+    {"--first-upper", TRenameOperation::opBaseNameFirstUpper},
+    {"--upper-ext", TRenameOperation::opExtNameUpper},
+    {"--lower-ext", TRenameOperation::opExtNameLower},
+    {"--new-ext", TRenameOperation::opNewExtName},
+    {"--replace", TRenameOperation::opReplace},
+    {"--number", TRenameOperation::opNumber},
+    {"--remove", TRenameOperation::opRemoveString},
+    {"--remove-range", TRenameOperation::opRemoveStringExt},
+    {"--insert", TRenameOperation::opInsert},
+    {"--to-utf8", TRenameOperation::opConvertNames},
+};
+
+// Options that only mean something with one operation.
+struct TModifier {
+    const char* Name;
+    TRenameOperation::TCode Code;
+};
+
+constexpr TModifier Modifiers[] = {
+    {"--start", TRenameOperation::opNumber},  {"--step", TRenameOperation::opNumber},
+    {"--digits", TRenameOperation::opNumber}, {"--prefix", TRenameOperation::opNumber},
+    {"--suffix", TRenameOperation::opNumber}, {"--on-ext", TRenameOperation::opNumber},
+    {"--at", TRenameOperation::opInsert},
+};
+
+QString HelpText()
+{
+    return Tr("用法：\n"
+              "  ralvinor [文件夹]                    打开窗口，可带一个文件夹或几个文件\n"
+              "  ralvinor 操作 [选项] 文件夹          不开窗口，重命名文件夹中的文件\n"
+              "\n"
+              "操作（只选一个）：\n"
+              "  --upper-base                主文件名全部大写\n"
+              "  --lower-base                主文件名全部小写\n"
+              "  --first-upper               主文件名首字母大写\n"
+              "  --upper-ext                 扩展名全部大写\n"
+              "  --lower-ext                 扩展名全部小写\n"
+              "  --new-ext EXT               换成新扩展名\n"
+              "  --replace FIND REPLACE      把 FIND 替换为 REPLACE\n"
+              "  --number                    主文件名换成序号，可加：\n"
+              "      --start N  开始（默认 1）   --step N  增量（默认 1）   --digits N  位数（默认 1）\n"
+              "      --prefix S  前缀   --suffix S  后缀   --on-ext  序号作扩展名\n"
+              "  --remove S                  删除字符串 S\n"
+              "  --remove-range FIRST COUNT  从第 FIRST 个字符起删除 COUNT 个字符\n"
+              "  --insert S [--at POS]       在第 POS 个字符处（默认 1）添加字符串 S\n"
+              "  --to-utf8                   把 GB18030 编码的文件名转换为 UTF-8\n"
+              "\n"
+              "选项：\n"
+              "  --filter MASK               文件过滤（通配符，默认 *.*）\n"
+              "  --sort KEY                  列表顺序，序号按此顺序：name（默认，文件夹搜索的顺序）、\n"
+              "                              natural（自然顺序）、mtime（修改时间）、size（大小）、\n"
+              "                              ext（扩展名）、taken（拍摄日期）\n"
+              "  --reverse                   倒序\n"
+              "  --dry-run                   只列出计划，不改动任何文件\n"
+              "  --help                      显示本帮助\n"
+              "\n"
+              "输出：每个文件一行，以制表符分隔：旧文件名、新文件名、结果、原因。\n"
+              "结果为 rename、unchanged、refused（试运行），或 renamed、unchanged、refused、failed、not-tried。\n"
+              "文件名中的反斜杠、制表符、换行符和其他控制字符写作 \\\\、\\t、\\n、\\xHH，\n"
+              "不是 UTF-8 的字节也写作 \\xHH。\n"
+              "\n"
+              "退出状态：0 每个计划的重命名都已完成；1 有文件被拒绝或失败；2 用法错误。\n");
+}
+
+std::optional<qint32> ParseInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+TRequest Parse(int argc, char** argv)
+{
+    TRequest r;
+    QStringList given;   // the modifiers seen, checked against the operation at the end
+    QStringList positional;
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        // Folders are file names: bytes, decoded losslessly as the listing
+        // decodes names, so any folder the system can name works.
+        if (!options || !raw.startsWith('-') || raw == "-") {
+            positional << plat::DecodeFileName(raw);
+            continue;
+        }
+        const QString arg = QString::fromLocal8Bit(raw);
+        if (arg == QLatin1String("--")) {
+            options = false;
+            continue;
+        }
+        const auto value = [&]() -> QString {
+            if (i + 1 >= argc)
+                throw TUsageError{Tr("选项 %1 需要一个值").arg(arg)};
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        const auto number = [&](int least) -> qint32 {
+            const QString text = value();
+            const std::optional<qint32> n = ParseInt(text);
+            if (!n || *n < least)
+                throw TUsageError{least > INT_MIN ? Tr("选项 %1 需要一个不小于 %2 的整数，而不是“%3”")
+                                                        .arg(arg)
+                                                        .arg(least)
+                                                        .arg(text)
+                                                  : Tr("选项 %1 需要一个整数，而不是“%2”").arg(arg, text)};
+            return *n;
+        };
+
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            r.Help = true;
+            continue;
+        }
+        bool operation = false;
+        for (const TOperationOption& o : OperationOptions) {
+            if (arg != QLatin1String(o.Name))
+                continue;
+            if (r.Operation.IsChosen())
+                throw TUsageError{Tr("一次只能做一种操作：%1 和 %2").arg(r.OperationOption, arg)};
+            r.Operation.Code = o.Code;
+            r.OperationOption = arg;
+            operation = true;
+        }
+        if (operation) {
+            TRenameSettings& s = r.Operation.Settings;
+            switch (r.Operation.Code) {
+            case TRenameOperation::opNewExtName:
+                s.NewExt = value();
+                break;
+            case TRenameOperation::opReplace:
+                s.Find = value();
+                s.Replace = value();
+                if (s.Find.isEmpty())
+                    throw TUsageError{Tr("--replace 要查找的字符串不能为空")};
+                break;
+            case TRenameOperation::opNumber:
+                s.NumberTarget = TRenameSettings::NumberBaseName;
+                break;
+            case TRenameOperation::opRemoveString:
+                s.Remove = value();
+                break;
+            case TRenameOperation::opRemoveStringExt:
+                // The window's spin edits allow 1 to 1000.
+                s.RemoveFirst = number(1);
+                s.RemoveCount = number(1);
+                if (s.RemoveFirst > 1000 || s.RemoveCount > 1000)
+                    throw TUsageError{Tr("--remove-range 的两个数都在 1 到 1000 之间")};
+                break;
+            case TRenameOperation::opInsert:
+                s.Insert = value();
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+
+        TRenameSettings& s = r.Operation.Settings;
+        if (arg == QLatin1String("--start"))
+            s.NumberStart = number(INT_MIN);
+        else if (arg == QLatin1String("--step"))
+            s.NumberStep = number(INT_MIN);
+        else if (arg == QLatin1String("--digits"))
+            s.NumberWidth = number(INT_MIN);
+        else if (arg == QLatin1String("--prefix"))
+            s.NumberPrefix = value();
+        else if (arg == QLatin1String("--suffix"))
+            s.NumberSuffix = value();
+        else if (arg == QLatin1String("--on-ext"))
+            ;
+        else if (arg == QLatin1String("--at"))
+            s.InsertPos = number(INT_MIN);
+        else if (arg == QLatin1String("--filter")) {
+            r.Filter = value();
+            if (r.Filter.isEmpty() || r.Filter.contains(u'/'))
+                throw TUsageError{Tr("--filter 需要一个不含“/”的通配符，例如 *.jpg")};
+            continue;
+        } else if (arg == QLatin1String("--sort")) {
+            const QString key = value();
+            const std::optional<TSortKey> k = SortKeyFromName(key);
+            if (!k)
+                throw TUsageError{Tr("--sort 只认 name、natural、mtime、size、ext、taken，而不是“%1”").arg(key)};
+            r.Sort.Key = *k;
+            continue;
+        } else if (arg == QLatin1String("--reverse")) {
+            r.Sort.Descending = true;
+            continue;
+        } else if (arg == QLatin1String("--dry-run")) {
+            r.DryRun = true;
+            continue;
+        } else {
+            throw TUsageError{Tr("未知的选项：%1（ralvinor --help 列出所有选项）").arg(arg)};
+        }
+        given << arg;
+    }
+    if (r.Help)
+        return r;
+
+    if (!r.Operation.IsChosen())
+        throw TUsageError{Tr("没有指定操作（ralvinor --help 列出所有操作）")};
+    for (const QString& arg : given) {
+        for (const TModifier& m : Modifiers) {
+            if (arg == QLatin1String(m.Name) && r.Operation.Code != m.Code)
+                throw TUsageError{Tr("选项 %1 不能与 %2 一起使用").arg(arg, r.OperationOption)};
+        }
+    }
+    if (given.contains(QStringLiteral("--on-ext")))
+        r.Operation.Settings.NumberTarget = TRenameSettings::NumberExtName;
+    if (positional.isEmpty())
+        throw TUsageError{Tr("没有指定文件夹")};
+    if (positional.size() > 1)
+        throw TUsageError{Tr("一次只能处理一个文件夹：%1").arg(positional.join(QStringLiteral("、")))};
+    r.Folder = positional.first();
+    return r;
+}
+
+bool IsUtf8Continuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at `at` (two to four bytes),
+// or 0 when the bytes there are not one.
+int Utf8SequenceAt(const QByteArray& bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
+    const unsigned char c = byte(at);
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;   // what the second byte may be
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0;
+        else if (c == 0xED)
+            high = 0x9F;   // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (int k = 2; k < length; ++k) {
+        if (!IsUtf8Continuation(byte(at + k)))
+            return 0;
+    }
+    return length;
+}
+
+// One field of an output line: UTF-8 text as it is; a backslash, a tab, a
+// newline, another control character or a byte that is not UTF-8 escaped,
+// so that every line splits into its fields and every name reads back.
+QByteArray EscapedField(const QByteArray& bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c < 0x80) {
+            out += char(c);
+        } else if (const int length = Utf8SequenceAt(bytes, i)) {
+            out.append(bytes.constData() + i, length);
+            i += length;
+            continue;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+        ++i;
+    }
+    return out;
+}
+
+QByteArray NameField(const QString& name)
+{
+    return EscapedField(plat::EncodeFileName(name));
+}
+
+void PrintRow(std::FILE* out, const QString& oldName, const QString& newName, const char* outcome,
+              const QString& reason)
+{
+    QByteArray line = NameField(oldName);
+    line += '\t';
+    line += NameField(newName);
+    line += '\t';
+    line += outcome;
+    line += '\t';
+    line += EscapedField(reason.toUtf8());
+    line += '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), out);
+}
+
+void PrintMessage(std::FILE* err, const QString& text)
+{
+    const QByteArray line = QByteArrayLiteral("ralvinor: ") + text.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), err);
+}
+
+std::atomic<bool> Interrupted{false};
+
+extern "C" void OnInterrupt(int)
+{
+    Interrupted.store(true, std::memory_order_relaxed);
+}
+
+// Ctrl+C during a pass stops it between two renames, never in one.
+class TInterruptGuard {
+public:
+    TInterruptGuard()
+    {
+        Interrupted.store(false, std::memory_order_relaxed);
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &FOldInt);
+        sigaction(SIGTERM, &action, &FOldTerm);
+    }
+    ~TInterruptGuard()
+    {
+        sigaction(SIGINT, &FOldInt, nullptr);
+        sigaction(SIGTERM, &FOldTerm, nullptr);
+    }
+    TInterruptGuard(const TInterruptGuard&) = delete;
+    TInterruptGuard& operator=(const TInterruptGuard&) = delete;
+
+private:
+    struct sigaction FOldInt {};
+    struct sigaction FOldTerm {};
+};
+
+// A progress line on stderr while a long step runs, when stderr is a
+// terminal; stops the step after Ctrl+C.
+TPassProgress Progress(std::FILE* err, const QString& what, QElapsedTimer& clock)
+{
+    const bool terminal = ::isatty(fileno(err)) == 1;
+    return [err, what, terminal, &clock](int done, int total, const QString&) {
+        if (terminal && (clock.elapsed() >= 100 || (total > 0 && done == total))) {
+            clock.restart();
+            const QString line = total > 0 ? QStringLiteral("\r%1 %2/%3").arg(what).arg(done).arg(total)
+                                           : QStringLiteral("\r%1 %2").arg(what).arg(done);
+            const QByteArray bytes = line.toLocal8Bit();
+            std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), err);
+            std::fflush(err);
+        }
+        return !Interrupted.load(std::memory_order_relaxed);
+    };
+}
+
+void EndProgressLine(std::FILE* err)
+{
+    if (::isatty(fileno(err)) == 1) {
+        std::fputs("\r\033[K", err);
+        std::fflush(err);
+    }
+}
+
+int Run(const TRequest& r, std::FILE* out, std::FILE* err)
+{
+    const QFileInfo info(r.Folder);
+    if (!info.isDir()) {
+        PrintMessage(err, Tr("不是文件夹：%1").arg(plat::DisplayFileName(r.Folder)));
+        return 2;
+    }
+    const QString folder = QDir::cleanPath(info.absoluteFilePath());
+
+    TInterruptGuard interrupt;
+    QElapsedTimer clock;
+    clock.start();
+    TRenameSession session;
+    session.Operation = r.Operation;
+    session.Load(folder, u'/' + r.Filter, Progress(err, Tr("正在读取文件夹…"), clock));
+    EndProgressLine(err);
+    if (Interrupted.load(std::memory_order_relaxed)) {
+        PrintMessage(err, Tr("已取消，没有改动任何文件"));
+        return 1;
+    }
+    if (r.Sort != TSortOrder{}) {
+        TListSorter sorter;
+        const std::optional<std::vector<int>> order =
+            sorter.Sort(session.Files(), r.Sort, Progress(err, Tr("正在排序…"), clock));
+        EndProgressLine(err);
+        if (!order) {
+            PrintMessage(err, Tr("已取消，没有改动任何文件"));
+            return 1;
+        }
+        session.SetOrder(*order);
+    }
+
+    const QStringList oldNames = session.FileNames();
+    QStringList names = oldNames;
+    const TRenameSession::TPreview preview = session.Preview(names);
+    const TRenamePlan& plan = preview.Plan;
+    const auto planned = [&](int row) -> const TPlanRow* {
+        return std::size_t(row) < plan.Rows.size() ? &plan.Rows[std::size_t(row)] : nullptr;
+    };
+
+    if (r.DryRun || !preview.Named || plan.Counts.Renamed == 0) {
+        int refused = 0;
+        for (int row = 0; row < oldNames.size(); ++row) {
+            const TPlanRow* p = planned(row);
+            if (p && p->Refused()) {
+                ++refused;
+                PrintRow(out, oldNames[row], names[row], "refused", PlanReason(plan, row, names[row], oldNames));
+            } else if (!p || p->Outcome == TPlanOutcome::Unchanged) {
+                PrintRow(out, oldNames[row], names[row], "unchanged", QString());
+            } else {
+                PrintRow(out, oldNames[row], names[row], "rename", QString());
+            }
+        }
+        std::fflush(out);
+        const TPlanCounts counts = preview.Named ? plan.Counts : TPlanCounts{0, int(oldNames.size()), 0};
+        PrintMessage(err, PlanStatusText(counts));
+        if (!r.DryRun && counts.Renamed == 0)
+            PrintMessage(err, Tr("没有要重命名的文件，没有改动任何文件"));
+        return refused > 0 ? 1 : 0;
+    }
+
+    const TRenameWorkflow::TOutcome outcome =
+        session.Apply(Progress(err, Tr("正在重命名…"), clock), [] {});
+    EndProgressLine(err);
+
+    std::vector<const TRenameReportRow*> failures(std::size_t(oldNames.size()), nullptr);
+    for (const TRenameReportRow& f : outcome.Rows) {
+        if (f.Row >= 0 && f.Row < oldNames.size())
+            failures[std::size_t(f.Row)] = &f;
+    }
+    const int tried = int(oldNames.size()) - outcome.NotTried;
+    for (int row = 0; row < oldNames.size(); ++row) {
+        const TPlanRow* p = planned(row);
+        if (row >= tried)
+            PrintRow(out, oldNames[row], names[row], "not-tried", Tr("未尝试"));
+        else if (const TRenameReportRow* f = failures[std::size_t(row)])
+            PrintRow(out, oldNames[row], names[row], p && p->Refused() ? "refused" : "failed", f->Reason);
+        else if (!p || p->Outcome == TPlanOutcome::Unchanged || names[row] == oldNames[row])
+            PrintRow(out, oldNames[row], names[row], "unchanged", QString());
+        else
+            PrintRow(out, oldNames[row], names[row], "renamed", QString());
+    }
+    std::fflush(out);
+    PrintMessage(err, outcome.Status);
+    return outcome.Rows.empty() && !outcome.Cancelled ? 0 : 1;
+}
+
+} // namespace
+
+bool IsCommandLineRequest(int argc, char** argv)
+{
+    return argc > 0 && argv[0][0] == '-' && argv[0][1] != '\0';
+}
+
+int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err)
+{
+    try {
+        const TRequest request = Parse(argc, argv);
+        if (request.Help) {
+            const QByteArray text = HelpText().toLocal8Bit();
+            std::fwrite(text.constData(), 1, std::size_t(text.size()), out);
+            std::fflush(out);
+            return 0;
+        }
+        return Run(request, out, err);
+    } catch (const TUsageError& e) {
+        PrintMessage(err, e.Message);
+        return 2;
+    }
+}

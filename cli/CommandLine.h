@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdio>
+
+// The renamer without a window: `ralvinor --lower-ext ~/Pictures` runs the
+// same operations, plan and passes as the window, prints one line per row
+// and exits with 0 when every planned rename was made, 1 when some were
+// refused or failed, 2 for bad usage.
+
+// Whether the arguments (without the program's name) ask for the command
+// line rather than the window: the first one is an option.
+bool IsCommandLineRequest(int argc, char** argv);
+
+// Runs the request; `out` gets the rows, `err` the messages and progress.
+// Needs a QCoreApplication.
+int RunCommandLine(int argc, char** argv, std::FILE* out = stdout, std::FILE* err = stderr);

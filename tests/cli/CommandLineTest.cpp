@@ -1,0 +1,250 @@
+#include "common/TestUtil.h"
+
+#include "cli/CommandLine.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+using testutil::MakeFile;
+using testutil::NamesIn;
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QList<QByteArray> Lines;   // stdout, one per row
+    QByteArray Err;
+};
+
+// Runs the command line in this process, as `ralvinor args...` would.
+TRun RunCli(const QList<QByteArray>& args)
+{
+    std::vector<QByteArray> storage(args.begin(), args.end());
+    std::vector<char*> argv;
+    for (QByteArray& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    TRun run;
+    run.Status = RunCommandLine(int(storage.size()), argv.data(), out, err);
+    const auto slurp = [](std::FILE* f) {
+        QByteArray bytes;
+        std::rewind(f);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        std::fclose(f);
+        return bytes;
+    };
+    const QByteArray text = slurp(out);
+    run.Err = slurp(err);
+    run.Lines = text.split('\n');
+    if (!run.Lines.isEmpty() && run.Lines.last().isEmpty())
+        run.Lines.removeLast();
+    return run;
+}
+
+QList<QByteArray> Args(std::initializer_list<const char*> list, const QString& folder)
+{
+    QList<QByteArray> args;
+    for (const char* a : list)
+        args << QByteArray(a);
+    args << QFile::encodeName(folder);
+    return args;
+}
+
+// Row fields: old, new, outcome, reason.
+QList<QByteArray> Fields(const QByteArray& line)
+{
+    return line.split('\t');
+}
+
+// Every operation's dry run says what the pass then does, row for row, and
+// what is on disk afterwards.
+TEST(CommandLine, DryRunOfEachOperationIsWhatThePassDoes)
+{
+    struct TCase {
+        std::initializer_list<const char*> Args;
+        QStringList Expected;   // the folder afterwards
+    };
+    const QStringList files = {"IMG_1.JPG", "IMG_2.jpg", "photo.Jpeg", "x.txt"};
+    const TCase cases[] = {
+        {{"--upper-base"}, {"IMG_1.JPG", "IMG_2.jpg", "PHOTO.Jpeg", "X.txt"}},
+        {{"--lower-base"}, {"img_1.JPG", "img_2.jpg", "photo.Jpeg", "x.txt"}},
+        {{"--first-upper"}, {"IMG_1.JPG", "IMG_2.jpg", "Photo.Jpeg", "X.txt"}},
+        {{"--upper-ext"}, {"IMG_1.JPG", "IMG_2.JPG", "photo.JPEG", "x.TXT"}},
+        {{"--lower-ext"}, {"IMG_1.jpg", "IMG_2.jpg", "photo.jpeg", "x.txt"}},
+        {{"--new-ext", ".png"}, {"IMG_1.png", "IMG_2.png", "photo.png", "x.png"}},
+        {{"--replace", "IMG_", "Trip_"}, {"Trip_1.JPG", "Trip_2.jpg", "photo.Jpeg", "x.txt"}},
+        {{"--number", "--prefix", "p", "--digits", "2", "--start", "7", "--step", "-1"},
+         {"p04.txt", "p05.Jpeg", "p06.jpg", "p07.JPG"}},
+        {{"--number", "--on-ext"}, {"IMG_1.1", "IMG_2.2", "photo.3", "x.4"}},
+        {{"--remove", "_"}, {"IMG1.JPG", "IMG2.jpg", "photo.Jpeg", "x.txt"}},
+        {{"--remove-range", "2", "2"}, {"I_1.JPG", "I_2.jpg", "pto.Jpeg", "x.txt"}},
+        {{"--insert", "new-", "--at", "1"}, {"new-IMG_1.JPG", "new-IMG_2.jpg", "new-photo.Jpeg", "new-x.txt"}},
+        {{"--filter", "*.jpg", "--lower-base"}, {"img_1.JPG", "img_2.jpg", "photo.Jpeg", "x.txt"}},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        for (const QString& f : files)
+            MakeFile(tmp.path(), f);
+        const QString what = QStringLiteral("case %1").arg(n++);
+
+        QList<QByteArray> dryArgs = Args(c.Args, tmp.path());
+        dryArgs.prepend("--dry-run");
+        const TRun dry = RunCli(dryArgs);
+        EXPECT_EQ(dry.Status, 0) << what.toStdString() << dry.Err.toStdString();
+        EXPECT_EQ(NamesIn(tmp.path()), QStringList(files)) << "a dry run changed the folder";
+
+        const TRun pass = RunCli(Args(c.Args, tmp.path()));
+        EXPECT_EQ(pass.Status, 0) << what.toStdString() << pass.Err.toStdString();
+        QStringList expected = c.Expected;
+        expected.sort();
+        EXPECT_EQ(NamesIn(tmp.path()), expected) << what.toStdString();
+
+        ASSERT_EQ(dry.Lines.size(), pass.Lines.size()) << what.toStdString();
+        for (qsizetype i = 0; i < dry.Lines.size(); ++i) {
+            const QList<QByteArray> planned = Fields(dry.Lines[i]);
+            const QList<QByteArray> done = Fields(pass.Lines[i]);
+            ASSERT_EQ(planned.size(), 4) << dry.Lines[i].toStdString();
+            ASSERT_EQ(done.size(), 4) << pass.Lines[i].toStdString();
+            EXPECT_EQ(planned[0], done[0]);
+            EXPECT_EQ(planned[1], done[1]);
+            EXPECT_EQ(planned[2] == "rename" ? QByteArray("renamed") : planned[2], done[2])
+                << what.toStdString() << ": " << dry.Lines[i].toStdString();
+        }
+    }
+}
+
+TEST(CommandLine, ExitStatusSaysWhetherEveryPlannedRenameWasMade)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    MakeFile(tmp.path(), "a.txt");
+    MakeFile(tmp.path(), "b.txt");
+    MakeFile(tmp.path(), "c.TXT");
+
+    const TRun dry = RunCli(Args({"--dry-run", "--new-ext", ".md", "--filter", "*.txt"}, tmp.path()));
+    EXPECT_EQ(dry.Status, 0) << dry.Err.toStdString();
+    // A file in the way of one row: that row is refused, the others go.
+    MakeFile(tmp.path(), "b.md");
+    const TRun refusedDry = RunCli(Args({"--dry-run", "--new-ext", ".md", "--filter", "*.txt"}, tmp.path()));
+    EXPECT_EQ(refusedDry.Status, 1);
+    ASSERT_EQ(refusedDry.Lines.size(), 3);
+    EXPECT_EQ(Fields(refusedDry.Lines[1]).value(2), "refused");
+    EXPECT_FALSE(Fields(refusedDry.Lines[1]).value(3).isEmpty()) << "a refusal gives its reason";
+
+    const TRun pass = RunCli(Args({"--new-ext", ".md", "--filter", "*.txt"}, tmp.path()));
+    EXPECT_EQ(pass.Status, 1);
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({"a.md", "b.md", "b.txt", "c.md"}));
+
+    // Nothing left to rename: nothing asked, nothing changed, all done.
+    const TRun again = RunCli(Args({"--lower-ext"}, tmp.path()));
+    EXPECT_EQ(again.Status, 0);
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({"a.md", "b.md", "b.txt", "c.md"}));
+}
+
+TEST(CommandLine, BadUsageChangesNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    MakeFile(tmp.path(), "A.TXT");
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    const QList<QList<QByteArray>> bad = {
+        {"--bogus", dir},
+        {"--lower-ext"},                                   // no folder
+        {"--lower-ext", dir, dir},                         // two folders
+        {"--lower-ext", "--upper-ext", dir},               // two operations
+        {"--lower-ext", "--start", "3", dir},              // a numbering option without numbering
+        {"--insert", "x", "--at", "one", dir},             // not a number
+        {"--remove-range", "0", "2", dir},
+        {"--new-ext"},                                     // a value missing
+        {"--lower-ext", "--filter", "a/b", dir},
+        {"--lower-ext", "--sort", "random", dir},
+        {"--lower-ext", QFile::encodeName(tmp.path() + "/missing")},
+        {"--lower-ext", QFile::encodeName(tmp.path() + "/A.TXT")},   // a file, not a folder
+    };
+    for (const QList<QByteArray>& args : bad) {
+        const TRun run = RunCli(args);
+        EXPECT_EQ(run.Status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.startsWith("ralvinor: ")) << run.Err.toStdString();
+        EXPECT_TRUE(run.Lines.isEmpty());
+    }
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({"A.TXT"}));
+
+    const TRun help = RunCli({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    const QByteArray text = help.Lines.join('\n');
+    for (const char* option : {"--upper-base", "--lower-base", "--first-upper", "--upper-ext", "--lower-ext",
+                               "--new-ext", "--replace", "--number", "--start", "--step", "--digits", "--prefix",
+                               "--suffix", "--on-ext", "--remove", "--remove-range", "--insert", "--at",
+                               "--to-utf8", "--filter", "--dry-run", "--sort", "--reverse"})
+        EXPECT_TRUE(text.contains(option)) << option;
+}
+
+// Lines split into their four fields whatever the names hold, and each name
+// reads back to its bytes.
+TEST(CommandLine, NamesAreEscapedSoEveryLineSplits)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    const QByteArray names[] = {"tab\there.TXT", "new\nline.TXT", "back\\slash.TXT", "gbk-\xd6\xd0.TXT",
+                                "\xe4\xb8\xad.TXT"};
+    for (const QByteArray& n : names) {
+        const int fd = ::open((dir + '/' + n).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << n.toStdString();
+        ::close(fd);
+    }
+    const TRun run = RunCli({"--dry-run", "--lower-ext", dir});
+    ASSERT_EQ(run.Lines.size(), 5) << run.Lines.join('|').toStdString();
+    QList<QByteArray> olds;
+    for (const QByteArray& line : run.Lines) {
+        const QList<QByteArray> f = Fields(line);
+        ASSERT_EQ(f.size(), 4) << line.toStdString();
+        EXPECT_EQ(f[2], "rename");
+        olds << f[0];
+    }
+    std::sort(olds.begin(), olds.end());
+    QList<QByteArray> expected = {"back\\\\slash.TXT", "gbk-\\xd6\\xd0.TXT", "new\\nline.TXT", "tab\\there.TXT",
+                                  "\xe4\xb8\xad.TXT"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(olds, expected);
+}
+
+// Numbering follows the order asked for: natural order numbers "Scan 2"
+// before "Scan 10"; reversed, the other way round.
+TEST(CommandLine, NumberingFollowsTheSortOrder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    for (const char* f : {"Scan 1.jpg", "Scan 2.jpg", "Scan 10.jpg", "Scan 12.jpg"})
+        MakeFile(tmp.path(), f);
+    const TRun natural = RunCli(Args({"--dry-run", "--number", "--prefix", "Scan_", "--digits", "3", "--sort",
+                                   "natural"},
+                                  tmp.path()));
+    ASSERT_EQ(natural.Lines.size(), 4);
+    EXPECT_EQ(natural.Lines[1], "Scan 2.jpg\tScan_002.jpg\trename\t");
+    EXPECT_EQ(natural.Lines[2], "Scan 10.jpg\tScan_003.jpg\trename\t");
+
+    const TRun reversed = RunCli(Args({"--number", "--prefix", "Scan_", "--digits", "3", "--sort", "natural",
+                                    "--reverse"},
+                                   tmp.path()));
+    EXPECT_EQ(reversed.Status, 0);
+    EXPECT_EQ(reversed.Lines[0], "Scan 12.jpg\tScan_001.jpg\trenamed\t");
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({"Scan_001.jpg", "Scan_002.jpg", "Scan_003.jpg", "Scan_004.jpg"}));
+}
+
+} // namespace
