@@ -207,7 +207,7 @@ TEST_P(TFs, LegacyEncodedName)
     set.LoadFiles(d, QStringLiteral("/*.*"));
     ASSERT_EQ(set.GetCount(), 1);
     failed = true;
-    set.GetItem(0)->NewBaseName(plat::LegacyFileName(set.GetItem(0)->BaseName().toString()), true, failed);
+    set.GetItem(0)->ConvertLegacyName(true, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(NamesIn(d), QStringList{QStringLiteral("中文.txt")});
 }
