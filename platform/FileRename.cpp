@@ -173,6 +173,14 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
 {
     if (from.isEmpty() || from.contains(QChar(0)))
         return EINVAL;
+    // A rename onto the unchanged name changes nothing, whatever the file
+    // system would now say to that name as a new one.
+    if (from == to) {
+        bool ok = false;
+        const QByteArray path = EncodeFileName(from, &ok);
+        struct stat st {};
+        return !ok ? EILSEQ : ::lstat(path.constData(), &st) == 0 ? 0 : errno;
+    }
     const qsizetype slash = to.lastIndexOf(u'/');
     const QStringView toName = QStringView(to).mid(slash + 1);
     // Escapes are bytes here: an undo gives a file back its undecodable
