@@ -89,6 +89,12 @@ QString PlanReason(const TRenamePlan& plan, int row, const QString& newName, con
         return InvalidNameText(newName, fileNames.value(row), plan.Rules);
     case TPlanOutcome::ReadOnly:
         return RenameErrorReason(EROFS);
+    case TPlanOutcome::NoPermission:
+        return RenameErrorReason(EACCES);
+    case TPlanOutcome::NoRoom:
+        return QStringLiteral("文件夹已满：%1 的根文件夹最多 %2 个目录项，长文件名每 13 个字符占一项")
+            .arg(plan.Rules.Type)
+            .arg(plan.Rules.FixedFolderEntries);
     default:
         return QString();
     }
