@@ -15,6 +15,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -436,6 +438,25 @@ QString TRenameFile::ConvertLegacyName(bool rename, bool& failed)
     return Finish(converted.isNull() ? FileName : std::move(converted), rename, failed);
 }
 
+namespace {
+
+// In a sticky folder of someone else's, the entries that are not this
+// user's: the system lets them rename only their own.
+std::shared_ptr<const QSet<QString>> LockedNames(const qel::TItems<TRenameFile>& items)
+{
+    auto locked = std::make_shared<QSet<QString>>();
+    const uid_t me = ::geteuid();
+    for (int i = 0; i < items.Count(); ++i) {
+        struct stat st {};
+        const TRenameFile* item = items.Get(i);
+        if (::lstat(plat::EncodeFileName(item->FullName()).constData(), &st) == 0 && st.st_uid != me)
+            locked->insert(item->FileName);
+    }
+    return locked;
+}
+
+} // namespace
+
 TRenameFiles::TRenameFiles() : Items(new qel::TItems<TRenameFile>), FileList(new TStringList) {}
 
 TRenameFiles::~TRenameFiles()
@@ -482,6 +503,8 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
         for (int i = 0; i < n && i < 64; ++i)
             names.append(Items->Get(i)->FileName);
         FRules = plat::LearnFolderRules(Items->Get(0)->Dir, names);
+        if (FRules.FileSystem.OwnFilesOnly)
+            FRules.FileSystem.LockedNames = LockedNames(*Items);
     } else {
         FRules = plat::TFolderRules();
     }
