@@ -126,7 +126,7 @@ QString RenameErrorReason(int err)
         return QStringLiteral("文件正被占用");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("磁盘空间不足");
+        return QStringLiteral("磁盘或文件夹已满");
     case EIO:
         return QStringLiteral("读写错误");
     case EXDEV:
@@ -143,6 +143,7 @@ QString RenameErrorReason(int err)
         return QStringLiteral("链接数过多");
     case ESTALE:
     case ENOTCONN:
+    case ECONNABORTED:
     case ENODEV:
         return QStringLiteral("文件系统已不可用（可能已被卸载）");
     default:
