@@ -148,16 +148,21 @@ QByteArray KindOfUdevRecord(dev_t dev)
 }
 
 // The arguments of the FUSE server of a "fuseblk" mount of the device
-// `dev`: the one process that holds both that device and /dev/fuse open.
-// Empty when this user cannot see such a process, or sees more than one.
-QByteArrayList ServerArgsOfDevice(dev_t dev)
+// `device` (its path as the mount table names it): the one process that
+// holds both that device and /dev/fuse open. Empty when this user cannot
+// see such a process, or sees more than one. The links of the processes'
+// open files are read, never followed: one may lead into a FUSE mount whose
+// server no longer answers.
+QByteArrayList ServerArgsOfDevice(const QByteArray& device)
 {
+    if (device.isEmpty())
+        return {};
     DIR* proc = opendir("/proc");
     if (!proc)
         return {};
-    const dev_t fuse = makedev(10, 229);
     QByteArray server;
     int servers = 0;
+    char target[4096];
     while (dirent* e = readdir(proc)) {
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
             continue;
@@ -165,16 +170,18 @@ QByteArrayList ServerArgsOfDevice(dev_t dev)
         DIR* list = opendir(fds.constData());
         if (!list)
             continue;
-        bool device = false, fuseDevice = false;
+        bool holdsDevice = false, holdsFuse = false;
         while (dirent* f = readdir(list)) {
-            struct stat st {};
-            if (f->d_name[0] == '.' || ::stat((fds + '/' + f->d_name).constData(), &st) != 0)
+            const ssize_t n =
+                f->d_name[0] == '.' ? -1 : ::readlink((fds + '/' + f->d_name).constData(), target, sizeof target);
+            if (n <= 0)
                 continue;
-            device = device || (S_ISBLK(st.st_mode) && st.st_rdev == dev);
-            fuseDevice = fuseDevice || (S_ISCHR(st.st_mode) && st.st_rdev == fuse);
+            const QByteArrayView link(target, n);
+            holdsDevice = holdsDevice || link == device;
+            holdsFuse = holdsFuse || link == "/dev/fuse";
         }
         closedir(list);
-        if (device && fuseDevice) {
+        if (holdsDevice && holdsFuse) {
             server = QByteArrayLiteral("/proc/") + e->d_name + "/cmdline";
             ++servers;
         }
@@ -432,7 +439,7 @@ TFileSystemRules FileSystemRules(const QString& dir)
     if (kind == "ntfs" && mount.Type == "fuseblk") {
         // ntfs-3g takes its options on its command line only. Where its
         // server cannot be seen, Windows' names are the stricter guess.
-        const QByteArrayList args = ServerArgsOfDevice(st.st_dev);
+        const QByteArrayList args = ServerArgsOfDevice(mount.Source);
         windowsNames = args.isEmpty();
         for (const QByteArray& a : args)
             windowsNames = windowsNames || a.contains("windows_names");

@@ -379,6 +379,21 @@ TEST(FuseRules, RelativeMountPointAndBindMount)
     }
 }
 
+// ntfs-3g takes Windows' names as an option on its command line only: read
+// from the one process that serves the mount's device.
+TEST(FuseRules, NtfsWindowsNamesFromItsServer)
+{
+    for (const TFsKind kind : {TFsKind::Ntfs, TFsKind::NtfsWindowsNames}) {
+        TMountedFs fs;
+        fs.RelativeMountPoint = true;
+        MOUNT_OR_SKIP(fs, kind);
+        const plat::TFileSystemRules rules = plat::FileSystemRules(fs.Path());
+        EXPECT_EQ(rules.Type, QStringLiteral("ntfs-3g"));
+        EXPECT_FALSE(rules.IgnoresCase);
+        EXPECT_EQ(rules.WindowsNames, kind == TFsKind::NtfsWindowsNames) << FsKindName(kind);
+    }
+}
+
 // A normal user in a folder they may not write in, and in a sticky folder
 // holding someone else's file: the plan refuses those rows before the pass,
 // and the pass indeed cannot rename them.
