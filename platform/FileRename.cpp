@@ -37,10 +37,12 @@ bool SameInode(const QByteArray& a, const QByteArray& b)
            && sa.st_ino == sb.st_ino;
 }
 
-// Whether a folder's file system is known to make no hard links, so that
-// where it does not know the no-replace flag either a rename goes straight
-// to a look-up and a plain rename. Learned by the first rename that finds
-// out, and kept with the folder's rules.
+// How renames go in a folder. NoLinks: its file system is known to make no
+// hard links, so that where it does not know the no-replace flag either a
+// rename goes straight to reserving the new name (learned by the first
+// rename that finds out, and kept with the folder's rules).
+// FullFolderSaysEperm: the file system answers "not permitted" where a
+// folder has no room for a name (fusefat).
 struct TRenameWay {
     bool NoLinks = false;
     bool FullFolderSaysEperm = false;
