@@ -1,5 +1,6 @@
 #include "engine/RenamePlan.h"
 
+#include "platform/CaseFold.h"
 #include "platform/CodeUnits.h"
 #include "platform/FileSystem.h"
 
@@ -139,7 +140,9 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     FHashes.reserve(expected);
     FFolderFilter.Reset(expected);
     FTable.Reset(expected);
-    const auto folded = [this](const QString& name) { return FCaseInsensitive ? name.toCaseFolded() : QString(); };
+    const auto folded = [this](const QString& name) {
+        return FCaseInsensitive ? plat::CaseKey(name, FRules.CaseFold) : QString();
+    };
     const auto hash = [this](const QString& name, const QString& folded) {
         return HashName(FCaseInsensitive ? QStringView(folded) : QStringView(name));
     };
@@ -176,6 +179,11 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
         }
         Enter(folderNames[qsizetype(k)], FCaseInsensitive ? std::move(keys[k]) : QString(), hashes[k], false);
     }
+    FFolderEntries = 0;
+    if (FRules.FixedFolderEntries > 0)
+        for (std::size_t id = 0; id < FHashes.size(); ++id)
+            if (id >= FRowIds.size() || FRowIds[id] == int(id))
+                FFolderEntries += plat::FatEntries(FFolderNames[qsizetype(id)], FRules.FatNames);
     // The rows' names are nearly always the folder's own: sized for both,
     // the table would be twice as large as it needs, and slower to ask.
     if (FHashes.size() * 2 <= expected) {
@@ -210,25 +218,31 @@ void TRenamePlanner::Step()
     TPlanRow& row = FPass.Rows.emplace_back();
     QStringView key = to;
     if (FCaseInsensitive) {
-        FWork.NewFolded[i] = to.toCaseFolded();
+        FWork.NewFolded[i] = plat::CaseKey(to, FRules.CaseFold);
         key = FWork.NewFolded[i];
     }
     const int self = FRowIds[i];
-    if (plat::CheckFileName(to, FRules, FFolderNames.at(self)) != plat::TNameRefusal::None) {
-        row.Outcome = TPlanOutcome::InvalidName;
-        ++FPass.Counts.Refused;
-        return;
-    }
     const std::uint64_t h = HashName(key);
     // The row's own name is compared only when the hashes agree: most old
-    // names are never touched again.
+    // names are never touched again. A name the file already has is kept,
+    // whatever the file system would say to it as a new one.
     if (h == FHashes[std::size_t(self)] && to == FFolderNames.at(self)) {
         row.Outcome = TPlanOutcome::Unchanged;
         ++FPass.Counts.Unchanged;
         return;
     }
+    if (plat::CheckFileName(to, FRules, FFolderNames.at(self)) != plat::TNameRefusal::None) {
+        row.Outcome = TPlanOutcome::InvalidName;
+        ++FPass.Counts.Refused;
+        return;
+    }
     if (FRules.ReadOnly) {
         row.Outcome = TPlanOutcome::ReadOnly;
+        ++FPass.Counts.Refused;
+        return;
+    }
+    if (!FRules.Writable || (FRules.LockedNames && FRules.LockedNames->contains(FFolderNames.at(self)))) {
+        row.Outcome = TPlanOutcome::NoPermission;
         ++FPass.Counts.Refused;
         return;
     }
@@ -265,9 +279,28 @@ std::size_t TRenamePlanner::FindEarlierTakers()
     return taken;
 }
 
+bool TRenamePlanner::TakeRoom(int row)
+{
+    if (FRules.FixedFolderEntries <= 0)
+        return true;
+    const QString& from = FFolderNames.at(FRowIds[std::size_t(row)]);
+    const QString& to = (*FNewNames)[row];
+    const int freed = plat::FatEntries(from, FRules.FatNames), taken = plat::FatEntries(to, FRules.FatNames);
+    // The new name is made while the old one still stands; a change of case
+    // alone goes through a short hidden name first.
+    int peak = FWork.Entries + taken;
+    if (FCaseInsensitive && plat::SameNameIgnoringCase(from, to, FRules.CaseFold))
+        peak = std::max(FWork.Entries + 2, FWork.Entries - freed + 2 + taken);
+    if (peak > FRules.FixedFolderEntries)
+        return false;
+    FWork.Entries += taken - freed;
+    return true;
+}
+
 void TRenamePlanner::Simulate()
 {
     FWork.Holder.assign(FHashes.size(), kOriginal);
+    FWork.Entries = FFolderEntries;
     for (const TPending& p : FWork.Pending) {
         TPlanRow& row = FPass.Rows[std::size_t(p.Row)];
         const int self = FRowIds[std::size_t(p.Row)];
@@ -281,6 +314,11 @@ void TRenamePlanner::Simulate()
                 ++FPass.Counts.Refused;
                 continue;
             }
+            if (!TakeRoom(p.Row)) {
+                row.Outcome = TPlanOutcome::NoRoom;
+                ++FPass.Counts.Refused;
+                continue;
+            }
             FWork.Holder[std::size_t(self)] = kGone;   // first: the row's own name may be the one it takes
             FWork.Holder[std::size_t(id)] = p.Row;
         } else if (id <= TakenBy(0)) {
@@ -289,6 +327,11 @@ void TRenamePlanner::Simulate()
             ++FPass.Counts.Refused;
             continue;
         } else {
+            if (!TakeRoom(p.Row)) {
+                row.Outcome = TPlanOutcome::NoRoom;
+                ++FPass.Counts.Refused;
+                continue;
+            }
             FWork.Holder[std::size_t(self)] = kGone;
         }
         ++FPass.Counts.Renamed;
@@ -327,7 +370,7 @@ TRenamePlan TRenamePlanner::Finish()
         const std::size_t takenTwice = FWork.Doubtful.empty() ? 0 : FindEarlierTakers();
         // Names new to the folder and to every row before them are renamed
         // whatever the other rows do: such a pass needs no simulation.
-        if (inFolder == 0 && takenTwice == 0)
+        if (inFolder == 0 && takenTwice == 0 && FRules.FixedFolderEntries <= 0)
             FPass.Counts.Renamed += int(FWork.Pending.size());
         else
             Simulate();

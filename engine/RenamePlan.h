@@ -19,6 +19,8 @@ enum class TPlanOutcome : std::uint8_t {
     InvalidName,   // empty, ".", "..", holding "/" or NUL, half a character, or
                    // what the file system refuses (characters, length)
     ReadOnly,      // the folder's file system is mounted read-only
+    NoPermission,  // this user may not rename files in the folder, or this one
+    NoRoom,        // the folder cannot grow, and has no entries left for the name
 };
 
 struct TPlanRow {
@@ -28,8 +30,7 @@ struct TPlanRow {
     int Holder = -1;
     bool Refused() const
     {
-        return Outcome == TPlanOutcome::TargetTaken || Outcome == TPlanOutcome::Duplicate
-               || Outcome == TPlanOutcome::InvalidName || Outcome == TPlanOutcome::ReadOnly;
+        return Outcome != TPlanOutcome::Renamed && Outcome != TPlanOutcome::Unchanged;
     }
 };
 
@@ -164,6 +165,10 @@ private:
     // How many rows an earlier row takes the name of.
     std::size_t FindEarlierTakers();
     void Simulate();
+    // On a folder that cannot grow: whether renaming `row` finds room for
+    // its new name, the folder's entries as the rows before it left them;
+    // if so, takes the room.
+    bool TakeRoom(int row);
 
     QStringList FFolderNames;
     std::vector<QString> FFolded;          // case-insensitive folders: FFolderNames folded
@@ -173,6 +178,7 @@ private:
     std::vector<int> FRowIds;              // row -> index into FFolderNames
     bool FCaseInsensitive = false;
     plat::TFileSystemRules FRules;
+    int FFolderEntries = 0;                // a folder that cannot grow: the entries its names take
 
     // The pass under way. Steps check and hash the names while the preview
     // still has them at hand; Finish asks the folder for all of them in a
@@ -200,6 +206,7 @@ private:
         std::array<std::uint64_t, kDoubtMapBits / 64> DoubtMap;   // a bit for each place a doubtful hash takes
         std::vector<std::uint32_t> Suspects;  // pending rows that may share a doubtful name
         TTable Fresh;                         // new names that may be taken twice -> the first row
+        int Entries = 0;                      // a folder that cannot grow: the entries in use
     };
     TWork FWork;
     TRenamePlan FPass;

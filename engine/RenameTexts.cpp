@@ -89,6 +89,12 @@ QString PlanReason(const TRenamePlan& plan, int row, const QString& newName, con
         return InvalidNameText(newName, fileNames.value(row), plan.Rules);
     case TPlanOutcome::ReadOnly:
         return RenameErrorReason(EROFS);
+    case TPlanOutcome::NoPermission:
+        return RenameErrorReason(EACCES);
+    case TPlanOutcome::NoRoom:
+        return QStringLiteral("文件夹已满：%1 的根文件夹最多 %2 个目录项，长文件名每 13 个字符占一项")
+            .arg(plan.Rules.Type)
+            .arg(plan.Rules.FixedFolderEntries);
     default:
         return QString();
     }
@@ -120,7 +126,7 @@ QString RenameErrorReason(int err)
         return QStringLiteral("文件正被占用");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("磁盘空间不足");
+        return QStringLiteral("磁盘或文件夹已满");
     case EIO:
         return QStringLiteral("读写错误");
     case EXDEV:
@@ -137,6 +143,7 @@ QString RenameErrorReason(int err)
         return QStringLiteral("链接数过多");
     case ESTALE:
     case ENOTCONN:
+    case ECONNABORTED:
     case ENODEV:
         return QStringLiteral("文件系统已不可用（可能已被卸载）");
     default:

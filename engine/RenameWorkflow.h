@@ -43,15 +43,18 @@ public:
         QString Summary;                     // the report's heading
         std::vector<TRenameReportRow> Rows;  // the files it could not rename
         int Done = 0;                        // renamed, or restored
-        int NotTried = 0;                    // left by a stop
+        int NotTried = 0;                    // left by a stop, the user's or the pass's own
         bool Cancelled = false;
     };
 
     // Renames every entry of `files` by `op`, row by row in `order`, never
     // over a file. `fileNames` are the rows' current names. A stop from
-    // `progress` leaves the rest untried. `reload` lists the folder again
-    // once the renames are done; the renames made then become what Undo
-    // takes back (a pass that renamed nothing keeps the last ones).
+    // `progress` leaves the rest untried; so does a file system that is
+    // gone, and, where a refused rename may cost the file, the first refusal
+    // the plan did not foresee (the report then says whether the file is
+    // still there). `reload` lists the folder again once the renames are
+    // done; the renames made then become what Undo takes back (a pass that
+    // renamed nothing keeps the last ones).
     TOutcome Apply(TRenameFiles& files, const TOperation& op, const TPlanner& plan, const QStringList& fileNames,
                    const std::function<void()>& reload, const TPassProgress& progress = {},
                    const TRowOrder& order = {});

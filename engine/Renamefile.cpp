@@ -4,6 +4,7 @@
 #include "platform/CodeUnits.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
+#include "platform/LegacyName.h"
 #include "support/QelFile.h"
 
 #include <QVarLengthArray>
@@ -14,6 +15,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +195,7 @@ void TRenameFile::SetFullName(const QString& path)
 void TRenameFile::SetFullName(const QString& path, const TRenameFile* previous)
 {
     NewFullName.clear();
+    FShown = TShown::Unknown;
 
     const qsizetype slash = path.lastIndexOf(u'/');
     // The directory is everything before the last "/", plus one "/". Where
@@ -245,6 +249,37 @@ QString TRenameFile::Finish(QString name, bool rename, bool& failed)
     return name;
 }
 
+QString TRenameFile::ShownLegacyName() const
+{
+    if (FShown == TShown::AsIs)
+        return QString();
+    QString shown = plat::LegacyFileName(FileName);
+    FShown = shown.isNull() ? TShown::AsIs : TShown::Legacy;
+    return shown;
+}
+
+template <typename TOp>
+QString TRenameFile::EditAsShown(TOp op, bool rename, bool& failed)
+{
+    const QString shown = ShownLegacyName();
+    if (shown.isNull())
+        return QString();
+    TRenameFile view;
+    view.Dir = Dir;
+    view.FileName = shown;
+    const qsizetype dot = shown.lastIndexOf(u'.');
+    view.ExtName = dot >= 0 ? shown.mid(dot) : QString();
+    view.FPathDirLength = FPathDirLength;
+    view.FShown = TShown::AsIs;   // the shown name is text: edited as it is
+    bool unused = false;
+    const QString edited = op(view, unused);
+    if (edited == shown)
+        return Finish(FileName, rename, failed);
+    QString name = plat::Gb18030FileName(edited, plat::HasEuroByte(FileName));
+    // Only a name that is no text at all has no GB18030 bytes: refused as it is.
+    return Finish(name.isNull() ? edited : std::move(name), rename, failed);
+}
+
 // The operations below build the new name in one piece (base followed by
 // extension) and edit it there, or share the entry's name where they leave
 // it as it is: a preview of 100,000 files then costs one string each.
@@ -285,41 +320,62 @@ QString TRenameFile::CaseOf(bool baseName, bool upper, bool rename, bool& failed
 
 QString TRenameFile::BaseNameUpper(bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([](TRenameFile& v, bool& x) { return v.BaseNameUpper(false, x); }, rename, failed); !n.isNull())
+        return n;
     return CaseOf(true, true, rename, failed);
 }
 
 QString TRenameFile::BaseNameLower(bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([](TRenameFile& v, bool& x) { return v.BaseNameLower(false, x); }, rename, failed); !n.isNull())
+        return n;
     return CaseOf(true, false, rename, failed);
 }
 
 QString TRenameFile::BaseNameFirstUpper(bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([](TRenameFile& v, bool& x) { return v.BaseNameFirstUpper(false, x); }, rename, failed);
+        !n.isNull())
+        return n;
     return FirstLetterCase(true, rename, failed);
 }
 
 QString TRenameFile::ExtNameUpper(bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([](TRenameFile& v, bool& x) { return v.ExtNameUpper(false, x); }, rename, failed); !n.isNull())
+        return n;
     return CaseOf(false, true, rename, failed);
 }
 
 QString TRenameFile::ExtNameLower(bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([](TRenameFile& v, bool& x) { return v.ExtNameLower(false, x); }, rename, failed); !n.isNull())
+        return n;
     return CaseOf(false, false, rename, failed);
 }
 
 QString TRenameFile::NewExtName(const QString& ext, bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([&](TRenameFile& v, bool& x) { return v.NewExtName(ext, false, x); }, rename, failed);
+        !n.isNull())
+        return n;
     return Finish(NewName({BaseName(), ext}), rename, failed);
 }
 
 QString TRenameFile::NewBaseName(const QString& base, bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([&](TRenameFile& v, bool& x) { return v.NewBaseName(base, false, x); }, rename, failed);
+        !n.isNull())
+        return n;
     return MakeName(base, ExtName, rename, failed);
 }
 
 QString TRenameFile::ReplaceString(const QString& find, const QString& replace, bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([&](TRenameFile& v, bool& x) { return v.ReplaceString(find, replace, false, x); },
+                                rename, failed);
+        !n.isNull())
+        return n;
     const QStringView base = BaseName();
     const std::u16string_view text = U16(base), what = U16(find);
     QVarLengthArray<qsizetype, 8> found;
@@ -346,6 +402,10 @@ QString TRenameFile::RemoveString(const QString& str, bool rename, bool& failed)
 
 QString TRenameFile::RemoveStringExt(int first, int num, bool rename, bool& failed)
 {
+    if (QString n = EditAsShown([&](TRenameFile& v, bool& x) { return v.RemoveStringExt(first, num, false, x); },
+                                rename, failed);
+        !n.isNull())
+        return n;
     // Values below 1 / below 0 never come from the window; treat them as the
     // nearest meaningful ones rather than index outside the name.
     const qsizetype len = BaseLength();
@@ -356,6 +416,13 @@ QString TRenameFile::RemoveStringExt(int first, int num, bool rename, bool& fail
 
 QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool& failed)
 {
+    if (const QString shown = ShownLegacyName(); !shown.isNull()) {
+        // Past the end of the name as shown: no rename, as for any name.
+        const qsizetype dot = shown.lastIndexOf(u'.');
+        if (qsizetype(pos) > (dot >= 0 ? dot : shown.size()) + 1)
+            return FileName;
+        return EditAsShown([&](TRenameFile& v, bool& x) { return v.InsertString(str, pos, false, x); }, rename, failed);
+    }
     const qsizetype len = BaseLength();
     if (qsizetype(pos) > len + 1)
         return FileName;
@@ -365,9 +432,30 @@ QString TRenameFile::InsertString(const QString& str, int pos, bool rename, bool
 
 QString TRenameFile::ConvertLegacyName(bool rename, bool& failed)
 {
-    QString converted = plat::LegacyFileName(FileName);
+    QString converted = ShownLegacyName();
+    if (converted.isNull())
+        converted = plat::MojibakeRepair(FileName);
     return Finish(converted.isNull() ? FileName : std::move(converted), rename, failed);
 }
+
+namespace {
+
+// In a sticky folder of someone else's, the entries that are not this
+// user's: the system lets them rename only their own.
+std::shared_ptr<const QSet<QString>> LockedNames(const qel::TItems<TRenameFile>& items)
+{
+    auto locked = std::make_shared<QSet<QString>>();
+    const uid_t me = ::geteuid();
+    for (int i = 0; i < items.Count(); ++i) {
+        struct stat st {};
+        const TRenameFile* item = items.Get(i);
+        if (::lstat(plat::EncodeFileName(item->FullName()).constData(), &st) == 0 && st.st_uid != me)
+            locked->insert(item->FileName);
+    }
+    return locked;
+}
+
+} // namespace
 
 TRenameFiles::TRenameFiles() : Items(new qel::TItems<TRenameFile>), FileList(new TStringList) {}
 
@@ -415,6 +503,8 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
         for (int i = 0; i < n && i < 64; ++i)
             names.append(Items->Get(i)->FileName);
         FRules = plat::LearnFolderRules(Items->Get(0)->Dir, names);
+        if (FRules.FileSystem.OwnFilesOnly)
+            FRules.FileSystem.LockedNames = LockedNames(*Items);
     } else {
         FRules = plat::TFolderRules();
     }

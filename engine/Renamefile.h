@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // One file of the listed folder, split once at load time. Every name operation
 // returns the new file name; with `rename` true it also renames the file
 // within its folder (never over another file) and reports a refusal through
@@ -45,7 +47,9 @@ public:
     QString RemoveStringExt(int first, int num, bool rename, bool& failed);
     QString InsertString(const QString& str, int pos, bool rename, bool& failed);
     // A name whose bytes are GB18030 and not text of the locale's codeset,
-    // decoded as GB18030 (to be written in the codeset); any other unchanged.
+    // decoded as GB18030 (to be written in the codeset); a name that reads
+    // as Chinese once undone from a wrong decoding (see MojibakeRepair),
+    // so undone; any other unchanged.
     QString ConvertLegacyName(bool rename, bool& failed);
 
     QString MakeName(const QString& base, const QString& ext, bool rename, bool& failed);
@@ -57,10 +61,23 @@ private:
     QString Finish(QString name, bool rename, bool& failed);
     QString CaseOf(bool baseName, bool upper, bool rename, bool& failed);
 
+    // A name whose bytes are not text of the codeset but GB18030 is shown
+    // decoded, and edited as shown: `op` previews the edit on an entry that
+    // holds the shown name, and the result is written in GB18030 again, so
+    // that no edit splits a character. Null when the name is no such name.
+    template <typename TOp>
+    QString EditAsShown(TOp op, bool rename, bool& failed);
+    // The name as shown, where it is shown decoded (see EditAsShown); else null.
+    QString ShownLegacyName() const;
+
     // How much of Dir starts the loaded path: Dir may carry one "/" more
     // than the path had (the root, doubled separators), or be "./" for a
     // bare name.
     int FPathDirLength = 0;
+    // Whether the name is shown decoded as GB18030: asked once, when an
+    // operation first needs it; most names hold no byte of another encoding.
+    enum class TShown : std::uint8_t { Unknown, AsIs, Legacy };
+    mutable TShown FShown = TShown::Unknown;
 };
 
 // The files of one folder that match one mask, in the order the folder

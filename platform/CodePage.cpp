@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include "platform/CodeUnits.h"
+#include "platform/LegacyName.h"
 #include "platform/TestSeam.h"
 
 #include <QSysInfo>
@@ -414,22 +415,6 @@ bool EncodeWith(const QByteArray& codeset, QStringView name, QByteArray& out)
     return true;
 }
 
-// The bytes as GB18030 text, or a null QString when they are not.
-QString StrictDecode(const QByteArray& bytes, const char* encoding)
-{
-    TConverter conv(kUtf16Native, encoding);
-    if (!conv.IsOpen())
-        return QString();
-    char* inPtr = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    QByteArray units;
-    if (!Pump(conv.Handle(), &inPtr, &inLeft, units))
-        return QString();
-    QString text(QLatin1String(""));
-    text.append(reinterpret_cast<const QChar*>(units.constData()), units.size() / qsizetype(sizeof(char16_t)));
-    return text;
-}
-
 } // namespace
 
 QString DecodeFileName(const char* bytes, qsizetype size)
@@ -482,7 +467,7 @@ QString LegacyFileName(QStringView name)
         return QString();
     bool ok = false;
     const QByteArray bytes = EncodeFileName(name, &ok);
-    return ok ? StrictDecode(bytes, "GB18030") : QString();
+    return ok ? DecodeGb18030(bytes) : QString();
 }
 
 QString DisplayFileName(const QString& name)

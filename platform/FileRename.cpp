@@ -37,12 +37,15 @@ bool SameInode(const QByteArray& a, const QByteArray& b)
            && sa.st_ino == sb.st_ino;
 }
 
-// Whether a folder's file system is known to make no hard links, so that
-// where it does not know the no-replace flag either a rename goes straight
-// to a look-up and a plain rename. Learned by the first rename that finds
-// out, and kept with the folder's rules.
+// How renames go in a folder. NoLinks: its file system is known to make no
+// hard links, so that where it does not know the no-replace flag either a
+// rename goes straight to reserving the new name (learned by the first
+// rename that finds out, and kept with the folder's rules).
+// FullFolderSaysEperm: the file system answers "not permitted" where a
+// folder has no room for a name (fusefat).
 struct TRenameWay {
     bool NoLinks = false;
+    bool FullFolderSaysEperm = false;
 };
 
 int NoReplaceStep(const QByteArray& from, const QByteArray& to, TRenameWay& way);
@@ -74,12 +77,13 @@ QStringView NameOf(const QString& path)
     return QStringView(path).mid(path.lastIndexOf(u'/') + 1);
 }
 
-// Two spellings of one name in a case-insensitive folder: the names differ
-// in letter case alone, in one folder (`f` and `t` are the paths as encoded).
-bool IsCaseOnlyChange(const QString& from, const QString& to, const QByteArray& f, const QByteArray& t)
+// Two spellings of one name in a case-insensitive folder whose file system
+// compares names by `fold`: the names differ in letter case alone, in one
+// folder (`f` and `t` are the paths as encoded).
+bool IsCaseOnlyChange(const QString& from, const QString& to, const QByteArray& f, const QByteArray& t, TCaseFold fold)
 {
     const QStringView fromName = NameOf(from), toName = NameOf(to);
-    if (fromName == toName || fromName.size() != toName.size() || fromName.compare(toName, Qt::CaseInsensitive) != 0)
+    if (fromName == toName || !SameNameIgnoringCase(fromName, toName, fold))
         return false;
     const TSplit fs = Split(f), ts = Split(t);
     return fs.Dir == ts.Dir || SameInode(fs.Dir, ts.Dir);
@@ -108,17 +112,46 @@ int LinkThenUnlink(const QByteArray& from, const QByteArray& to)
 }
 
 // For file systems that know neither the no-replace flag nor hard links
-// (FAT and exFAT over FUSE): the target is looked up right before the
-// rename. Another process could still slip a file in between; there is no
-// better way on such a file system.
-int CheckThenRename(const QByteArray& from, const QByteArray& to)
+// (FAT and exFAT over FUSE): the new name is taken first, by creating an
+// empty stand-in under it that only succeeds while no entry has that name,
+// and the file is then renamed over its stand-in. A name another program
+// made a moment before makes the creation fail; one it tries to make
+// afterwards finds the name taken. (Only a program that writes over names
+// without asking could still meet the stand-in.) Making the stand-in also
+// asks whether the folder has room for the name before the file is
+// touched: fusefat loses a file whose rename it refuses for lack of room.
+int ReserveThenRename(const QByteArray& from, const QByteArray& to, const TRenameWay& way)
 {
-    struct stat st {};
-    if (::lstat(to.constData(), &st) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
+    struct stat source {};
+    if (::lstat(from.constData(), &source) != 0)
         return errno;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    const bool folder = S_ISDIR(source.st_mode);
+    if (folder ? ::mkdir(to.constData(), 0700) != 0 : [&] {
+            const int fd = ::open(to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+            // Closed at once: a FUSE server would hide a stand-in that is
+            // still open when the rename replaces it, instead of letting it go.
+            return fd < 0 || ::close(fd) != 0;
+        }()) {
+        const int err = errno;
+        // fusefat says "not permitted" where a folder has no room left for
+        // the name; the name itself was checked against its rules before.
+        return err == EPERM && way.FullFolderSaysEperm ? ENOSPC : err;
+    }
+    struct stat standIn {};
+    const bool known = ::lstat(to.constData(), &standIn) == 0;
+    if (::rename(from.constData(), to.constData()) == 0)
+        return 0;
+    const int err = errno;
+    // Only the stand-in goes: still empty, and still the entry made above.
+    struct stat now {};
+    if (known && ::lstat(to.constData(), &now) == 0 && now.st_ino == standIn.st_ino
+        && (now.st_mode & S_IFMT) == (standIn.st_mode & S_IFMT) && (folder || now.st_size == 0)) {
+        if (folder)
+            ::rmdir(to.constData());
+        else
+            ::unlink(to.constData());
+    }
+    return err;
 }
 
 int RefusalError(TNameRefusal refusal)
@@ -142,6 +175,14 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
 {
     if (from.isEmpty() || from.contains(QChar(0)))
         return EINVAL;
+    // A rename onto the unchanged name changes nothing, whatever the file
+    // system would now say to that name as a new one.
+    if (from == to) {
+        bool ok = false;
+        const QByteArray path = EncodeFileName(from, &ok);
+        struct stat st {};
+        return !ok ? EILSEQ : ::lstat(path.constData(), &st) == 0 ? 0 : errno;
+    }
     const qsizetype slash = to.lastIndexOf(u'/');
     const QStringView toName = QStringView(to).mid(slash + 1);
     // Escapes are bytes here: an undo gives a file back its undecodable
@@ -160,13 +201,13 @@ int RenameNoReplaceImpl(const QString& from, const QString& to)
     if (!fromOk || !toOk)
         return EILSEQ;
 
-    TRenameWay way{rules.NoHardLinks};
+    TRenameWay way{rules.NoHardLinks, rules.FileSystem.FatNames == TFatNames::AlwaysLong};
     int err;
     // The folder's case rule was learned from its names when it was listed:
     // asking for inode numbers would not do, FUSE file systems may give one
     // per spelling. In a case-insensitive folder at most one entry answers
     // to both spellings, the file itself: straight to the two steps.
-    if (rules.CaseInsensitive && IsCaseOnlyChange(from, to, f, t)) {
+    if (rules.CaseInsensitive && IsCaseOnlyChange(from, to, f, t, rules.FileSystem.CaseFold)) {
         err = CaseOnlyRename(f, t, way);
     } else {
         err = NoReplaceStep(f, t, way);
@@ -195,7 +236,7 @@ int NoReplaceStep(const QByteArray& f, const QByteArray& t, TRenameWay& way)
             return err;
         way.NoLinks = err != EMLINK;   // too many links is about this file only
     }
-    return CheckThenRename(f, t);
+    return ReserveThenRename(f, t, way);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
+
 #include <cerrno>
 #include <cstdint>
 #include <dirent.h>
@@ -34,11 +36,13 @@ QByteArray FolderBytes(const QString& dir)
     return dir.isEmpty() ? QByteArrayLiteral(".") : EncodeFileName(dir);
 }
 
-// The mount table's file-system type of the mount with device `dev`
-// ("ext4", "fuse.fusefat", "fuseblk") and its mount point.
+// One entry of the mount table.
 struct TMount {
-    QByteArray Type;
+    QByteArray Type;           // "ext4", "fuse.fusefat", "fuseblk"
+    QByteArray Source;         // the device, or what a FUSE server named itself
+    QByteArray Root;           // the folder of the file system it shows ("/" for all of it)
     QByteArray Point;
+    QByteArray Options;        // the mount's and the file system's, comma-separated
 };
 
 // Mount points in the table escape blanks, tabs, newlines and backslashes
@@ -61,7 +65,17 @@ QByteArray Unescape(const QByteArray& field)
     return out;
 }
 
-TMount MountOf(dev_t dev)
+bool IsUnder(const QByteArray& path, const QByteArray& point)
+{
+    return point == "/" || path == point || (path.startsWith(point) && path[point.size()] == '/');
+}
+
+// The mount that shows `canonical` (a path without links, "." or ".."),
+// of the device `dev`: of the mounts of that device the one whose mount
+// point holds the path most closely, the latest where two are stacked.
+// Through a bind mount that is the bind mount, which names the same file
+// system as the mount it was made from.
+TMount MountOf(dev_t dev, const QByteArray& canonical)
 {
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly))
@@ -71,50 +85,131 @@ TMount MountOf(dev_t dev)
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> f = line.split(' ');
         const qsizetype dash = f.indexOf("-");
-        if (f.size() < 5 || dash < 0 || dash + 1 >= f.size() || f[2] != wanted)
+        if (f.size() < 6 || dash < 0 || dash + 2 >= f.size() || f[2] != wanted)
             continue;
-        found = {f[dash + 1], Unescape(f[4])};   // the last mount of the device is the visible one
+        const QByteArray point = Unescape(f[4]);
+        if (!canonical.isEmpty() && !IsUnder(canonical, point))
+            continue;
+        if (!found.Point.isEmpty() && point.size() < found.Point.size())
+            continue;
+        found = {f[dash + 1], Unescape(f[dash + 2]), Unescape(f[3]), point,
+                 f[5] + ',' + (dash + 3 < f.size() ? f[dash + 3] : QByteArray())};
     }
     return found;
 }
 
-// The program serving a FUSE mount whose table entry names no subtype, and
-// its arguments: the process whose arguments name the mount point.
-QByteArrayList FuseDaemonArgs(const QByteArray& mountPoint)
+bool HasOption(const QByteArray& options, const char* name)
 {
+    for (const QByteArray& o : options.split(','))
+        if (o == name)
+            return true;
+    return false;
+}
+
+// The first sector of the block device `path`, when it is the device `dev`
+// and this user may read it.
+QByteArray BootSector(const QByteArray& path, dev_t dev)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    QByteArray sector(512, '\0');
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == dev
+                    && ::pread(fd, sector.data(), 512, 0) == 512;
+    ::close(fd);
+    return ok ? sector : QByteArray();
+}
+
+QByteArray KindOfBootSector(const QByteArray& sector)
+{
+    if (sector.size() < 512)
+        return {};
+    if (sector.mid(3, 8) == "EXFAT   ")
+        return "exfat";
+    if (sector.mid(3, 8) == "NTFS    ")
+        return "ntfs";
+    if (sector.mid(54, 5) == "FAT12" || sector.mid(54, 5) == "FAT16" || sector.mid(82, 5) == "FAT32")
+        return "vfat";
+    return {};
+}
+
+// What the block device `dev` holds as udev recorded it, readable where the
+// device itself is not.
+QByteArray KindOfUdevRecord(dev_t dev)
+{
+    QFile record(QStringLiteral("/run/udev/data/b%1:%2").arg(major(dev)).arg(minor(dev)));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : record.readAll().split('\n'))
+        if (line.startsWith("E:ID_FS_TYPE="))
+            return line.mid(13);
+    return {};
+}
+
+// The arguments of the FUSE server of a "fuseblk" mount of the device
+// `device` (its path as the mount table names it): the one process that
+// holds both that device and /dev/fuse open. Empty when this user cannot
+// see such a process, or sees more than one. The links of the processes'
+// open files are read, never followed: one may lead into a FUSE mount whose
+// server no longer answers.
+QByteArrayList ServerArgsOfDevice(const QByteArray& device)
+{
+    if (device.isEmpty())
+        return {};
     DIR* proc = opendir("/proc");
     if (!proc)
         return {};
-    QByteArrayList found;
+    QByteArray server;
+    int servers = 0;
+    char target[4096];
     while (dirent* e = readdir(proc)) {
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
             continue;
-        const QByteArray base = QByteArrayLiteral("/proc/") + e->d_name;
-        QFile cmd(QString::fromLatin1(base + "/cmdline"));
-        if (!cmd.open(QIODevice::ReadOnly))
+        const QByteArray fds = QByteArrayLiteral("/proc/") + e->d_name + "/fd";
+        DIR* list = opendir(fds.constData());
+        if (!list)
             continue;
-        QByteArrayList args = cmd.readAll().split('\0');
-        if (args.size() < 2)
-            continue;
-        const QByteArray cwd = QFile::symLinkTarget(QString::fromLatin1(base + "/cwd")).toLocal8Bit();
-        for (qsizetype i = 1; i < args.size(); ++i) {
-            const QByteArray& a = args[i];
-            if (a.isEmpty())
+        bool holdsDevice = false, holdsFuse = false;
+        while (dirent* f = readdir(list)) {
+            const ssize_t n =
+                f->d_name[0] == '.' ? -1 : ::readlink((fds + '/' + f->d_name).constData(), target, sizeof target);
+            if (n <= 0)
                 continue;
-            const QByteArray abs = a.startsWith('/') ? a : cwd + '/' + a;
-            if (QDir::cleanPath(QString::fromLocal8Bit(abs)) == QDir::cleanPath(QString::fromLocal8Bit(mountPoint))) {
-                found = std::move(args);
-                break;
-            }
+            const QByteArrayView link(target, n);
+            holdsDevice = holdsDevice || link == device;
+            holdsFuse = holdsFuse || link == "/dev/fuse";
         }
-        if (!found.isEmpty())
-            break;
+        closedir(list);
+        if (holdsDevice && holdsFuse) {
+            server = QByteArrayLiteral("/proc/") + e->d_name + "/cmdline";
+            ++servers;
+        }
     }
     closedir(proc);
-    return found;
+    if (servers != 1)
+        return {};
+    QFile cmd(QString::fromLatin1(server));
+    if (!cmd.open(QIODevice::ReadOnly))
+        return {};
+    return cmd.readAll().split('\0');
 }
 
-void SetKind(TFileSystemRules& r, const QByteArray& kind, bool windowsNames)
+// FAT12 and FAT16 hold the root folder in a fixed area: the boot sector
+// says how many entries, where it can be read; otherwise 512, what every
+// FAT12 and FAT16 card and stick is formatted with. Which FAT it is follows
+// from the count of clusters.
+int FixedRootEntries(const QByteArray& sector, qint64 clusters)
+{
+    if (sector.size() >= 512 && KindOfBootSector(sector) == "vfat") {
+        if (sector.mid(82, 5) == "FAT32")
+            return 0;
+        return int(quint8(sector[17])) | int(quint8(sector[18])) << 8;
+    }
+    return clusters > 0 && clusters < 65525 ? 512 : 0;
+}
+
+void SetKind(TFileSystemRules& r, const QByteArray& kind, const QByteArray& options, bool windowsNames)
 {
     const bool fat = kind == "vfat" || kind == "msdos" || kind == "fat" || kind == "fusefat";
     const bool exfat = kind.contains("exfat");
@@ -123,12 +218,29 @@ void SetKind(TFileSystemRules& r, const QByteArray& kind, bool windowsNames)
         return;
     r.LengthInUtf16 = true;
     r.MaxNameLength = 255;
-    r.IgnoresCase = fat || exfat;
+    // The kernel's NTFS driver ignores case when told to; ntfs-3g keeps
+    // names apart, as on Linux.
+    r.IgnoresCase = fat || exfat || HasOption(options, "nocase");
+    r.CaseFold = exfat ? TCaseFold::ExFat : ntfs ? TCaseFold::Ntfs : TCaseFold::Ascii;
     r.WindowsCharacters = fat || exfat || windowsNames;
-    // The kernel's FAT drops trailing dots without a word: another name than asked.
-    r.WindowsNames = windowsNames || kind == "vfat" || kind == "msdos";
+    // Cards and sticks are there to be read by other computers: names
+    // Windows cannot open have no place on them. (The kernel's FAT would
+    // also drop trailing dots without a word: another name than asked.)
+    r.WindowsNames = windowsNames || fat || exfat;
+    r.FatNames = kind == "fusefat" ? TFatNames::AlwaysLong : fat ? TFatNames::ShortWhereFits : TFatNames::None;
     // This one refuses every other name, and loses the file while refusing.
     r.AsciiOnly = kind == "fusefat";
+    r.RefusalMayLoseFile = kind == "fusefat";
+}
+
+// FAT's rules for a FUSE mount whose kind cannot be told, stricter than any
+// one FAT driver's but for the ASCII-only names of one of them.
+void SetUnknownFuseKind(TFileSystemRules& r)
+{
+    SetKind(r, "vfat", {}, true);
+    r.CaseFold = TCaseFold::Unicode;
+    r.FatNames = TFatNames::None;
+    r.RefusalMayLoseFile = true;
 }
 
 bool IsDeviceName(QStringView name)
@@ -239,12 +351,57 @@ QStringView FolderKey(QStringView dir)
 
 } // namespace
 
+QByteArray MountKind(const QByteArray& type, const QByteArray& source, const QByteArray& deviceKind)
+{
+    if (!type.startsWith("fuse"))
+        return type;
+    const qsizetype dot = type.indexOf('.');
+    if (dot >= 0)
+        return type.mid(dot + 1);
+    if (type == "fuseblk")
+        return deviceKind;
+    // A server that gives no subtype is named by its source, where it
+    // names itself there.
+    QByteArray server = source.mid(source.lastIndexOf('/') + 1);
+    if (server.startsWith("mount."))
+        server = server.mid(6);
+    if (server == "fusefat")
+        return server;
+    if (server == "exfat" || server == "exfat-fuse")
+        return "exfat";
+    if (server == "ntfs-3g" || server == "lowntfs-3g")
+        return "ntfs-3g";
+    return {};
+}
+
+int FatEntries(QStringView name, TFatNames fatNames)
+{
+    if (fatNames == TFatNames::None)
+        return 1;
+    if (fatNames == TFatNames::ShortWhereFits) {
+        // An 8.3 name in capitals, digits and the short name's symbols
+        // needs no long name.
+        const qsizetype dot = name.indexOf(u'.');
+        const qsizetype base = dot < 0 ? name.size() : dot;
+        bool fits = base >= 1 && base <= 8 && (dot < 0 || (name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 3));
+        for (qsizetype i = 0; fits && i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            fits = i == dot || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+                   || (c < 0x80 && QByteArrayView("!#$%&'()-@^_`{}~").contains(char(c)));
+        }
+        if (fits)
+            return 1;
+    }
+    return 1 + int((name.size() + 12) / 13);
+}
+
 TFileSystemRules FileSystemRules(const QString& dir)
 {
     TFileSystemRules r;
     const QByteArray path = FolderBytes(dir);
     struct statfs fs {};
-    if (::statfs(path.constData(), &fs) == 0 && fs.f_namelen > 0 && fs.f_namelen < 65536)
+    const bool haveStatfs = ::statfs(path.constData(), &fs) == 0;
+    if (haveStatfs && fs.f_namelen > 0 && fs.f_namelen < 65536)
         r.MaxNameLength = int(fs.f_namelen);
     struct statvfs vfs {};
     if (::statvfs(path.constData(), &vfs) == 0)
@@ -252,26 +409,49 @@ TFileSystemRules FileSystemRules(const QString& dir)
     struct stat st {};
     if (::stat(path.constData(), &st) != 0)
         return r;
-    const TMount mount = MountOf(st.st_dev);
-    QByteArray kind = mount.Type;
-    bool windowsNames = false;
-    if (kind.startsWith("fuse")) {
-        const qsizetype dot = kind.indexOf('.');
-        if (dot >= 0) {
-            kind = kind.mid(dot + 1);
-        } else {
-            const QByteArrayList args = FuseDaemonArgs(mount.Point);
-            if (!args.isEmpty()) {
-                kind = args.first().mid(args.first().lastIndexOf('/') + 1);
-                if (kind.startsWith("mount."))
-                    kind = kind.mid(6);
-                for (const QByteArray& a : args)
-                    windowsNames = windowsNames || a.contains("windows_names");
-            }
-        }
+    // Renaming a file takes adding and removing a name in its folder.
+    r.Writable = ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0 || errno == EROFS;
+    const uid_t me = ::geteuid();
+    r.OwnFilesOnly = (st.st_mode & S_ISVTX) && me != 0 && me != st.st_uid;
+
+    char* resolved = ::realpath(path.constData(), nullptr);
+    const QByteArray canonical = resolved ? QByteArray(resolved) : QByteArray();
+    std::free(resolved);
+    const TMount mount = MountOf(st.st_dev, canonical);
+    // The block device under a FUSE mount says what it holds; a FAT
+    // device, how large its root folder is.
+    QByteArray sector;
+    QByteArray deviceKind;
+    const bool fatType = mount.Type == "vfat" || mount.Type == "msdos" || mount.Type == "fat";
+    if (mount.Type == "fuseblk" || fatType) {
+        sector = BootSector(mount.Source, st.st_dev);
+        deviceKind = KindOfBootSector(sector);
+        if (deviceKind.isEmpty() && mount.Type == "fuseblk")
+            deviceKind = KindOfUdevRecord(st.st_dev);
     }
-    r.Type = QString::fromLatin1(kind);
-    SetKind(r, kind, windowsNames);
+    const QByteArray kind = MountKind(mount.Type, mount.Source, deviceKind);
+    if (kind.isEmpty() && mount.Type.startsWith("fuse")) {
+        r.Type = QString::fromLatin1(mount.Type);
+        SetUnknownFuseKind(r);
+        return r;
+    }
+    bool windowsNames = HasOption(mount.Options, "windows_names");
+    if (kind == "ntfs" && mount.Type == "fuseblk") {
+        // ntfs-3g takes its options on its command line only. Where its
+        // server cannot be seen, Windows' names are the stricter guess.
+        const QByteArrayList args = ServerArgsOfDevice(mount.Source);
+        windowsNames = args.isEmpty();
+        for (const QByteArray& a : args)
+            windowsNames = windowsNames || a.contains("windows_names");
+    }
+    r.Type = QString::fromLatin1(kind == "ntfs" && mount.Type == "fuseblk" ? QByteArrayLiteral("ntfs-3g") : kind);
+    SetKind(r, kind, mount.Options, windowsNames);
+    if (r.FatNames != TFatNames::None && mount.Root == "/" && canonical == mount.Point && haveStatfs) {
+        // fusefat counts clusters as the file system's inodes; the kernel's
+        // FAT counts them as blocks.
+        const qint64 clusters = kind == "fusefat" ? qint64(fs.f_files) : qint64(fs.f_blocks);
+        r.FixedFolderEntries = FixedRootEntries(sector, clusters);
+    }
     return r;
 }
 
@@ -344,14 +524,31 @@ TNameRefusal CheckFileName(QStringView name, const TFileSystemRules& rules, QStr
 
 namespace {
 
+// `name` with its ASCII letters in the other case: a spelling every file
+// system that ignores case takes for the same name, whatever it does with
+// other letters.
+QString OtherAsciiSpelling(const QString& name)
+{
+    QString other = name;
+    for (QChar& c : other) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+            c = QChar(char16_t(u ^ 0x20));
+    }
+    return other;
+}
+
 bool IgnoresCase(const QString& dir, const QStringList& folderNames, const TFileSystemRules* known)
 {
+    const TFileSystemRules rules = known ? *known : FileSystemRules(dir);
+    if (rules.IgnoresCase)
+        return true;
     QString folder = dir.isEmpty() ? QStringLiteral("./") : dir;
     if (!folder.endsWith(u'/'))
         folder += u'/';
     for (const QString& name : folderNames) {
-        const QString other = name.toUpper() != name ? name.toUpper() : name.toLower();
-        if (other == name || other.size() != name.size())
+        const QString other = OtherAsciiSpelling(name);
+        if (other == name)
             continue;
         if (folderNames.contains(other))
             return false;   // both spellings are separate entries
@@ -363,8 +560,6 @@ bool IgnoresCase(const QString& dir, const QStringList& folderNames, const TFile
             return false;
         return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && a.st_size == b.st_size;
     }
-    if (known ? known->IgnoresCase : FileSystemRules(dir).IgnoresCase)
-        return true;
     const int fd = ::open(EncodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return false;

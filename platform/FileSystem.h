@@ -1,13 +1,27 @@
 #pragma once
 
+#include "platform/CaseFold.h"
+
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
+#include <memory>
+
 namespace plat {
 
+// How many directory entries a name takes on FAT.
+enum class TFatNames : std::uint8_t {
+    None,             // not FAT
+    ShortWhereFits,   // one entry for an upper-case 8.3 name, else a long name's entries and one
+    AlwaysLong,       // every name takes a long name's entries and one (fusefat)
+};
+
 // What the file system holding a folder takes as a file name, learned from
-// statfs and, for FUSE, from the mount table and the daemon serving it.
+// statfs and the mount table (for FUSE: its subtype, or what the block
+// device under it holds), and what this user may do in the folder.
 struct TFileSystemRules {
     QString Type;                   // "ext4", "vfat", "fusefat", "exfat", "ntfs-3g", ...
     bool ReadOnly = false;
@@ -17,11 +31,40 @@ struct TFileSystemRules {
     bool WindowsNames = false;      // also a trailing dot or space and device names (CON, NUL, ...)
     bool AsciiOnly = false;         // takes printable ASCII names only
     bool IgnoresCase = false;       // the kind of file system never tells case apart
+    TCaseFold CaseFold = TCaseFold::Unicode;   // how it compares names where it ignores case
+    // The file system may delete a file while it refuses to rename it
+    // (fusefat, and FUSE mounts whose kind cannot be told): a pass there
+    // stops at the first refusal nobody foresaw.
+    bool RefusalMayLoseFile = false;
+    TFatNames FatNames = TFatNames::None;
+    // The folder is the root folder of FAT12 or FAT16, which never grows:
+    // how many directory entries it holds. 0 for any other folder.
+    int FixedFolderEntries = 0;
+    // This user may add and remove names in the folder (write and search
+    // permission there).
+    bool Writable = true;
+    // A sticky folder of someone else's, where this user may rename only
+    // the files that are theirs.
+    bool OwnFilesOnly = false;
+    // In such a folder, the listed files this user may not rename (filled
+    // in by the load that lists them); null elsewhere.
+    std::shared_ptr<const QSet<QString>> LockedNames;
 };
 
 // The rules of the file system that holds `dir`; plain defaults (255 bytes,
-// anything but "/" and NUL) when it cannot be told.
+// anything but "/" and NUL) when it cannot be told. A FUSE mount whose kind
+// cannot be told gets FAT's rules, the strictest of the kinds it may be.
 TFileSystemRules FileSystemRules(const QString& dir);
+
+// The kind of file system a mount table entry stands for: its type, a FUSE
+// mount's subtype, else for a FUSE mount the server its source names, else
+// `deviceKind` (what the block device under a "fuseblk" mount holds, "" if
+// not known). "" when it cannot be told.
+QByteArray MountKind(const QByteArray& type, const QByteArray& source, const QByteArray& deviceKind);
+
+// How many directory entries `name` takes on a FAT file system, where
+// names are stored as `fatNames` says.
+int FatEntries(QStringView name, TFatNames fatNames);
 
 // Why a name cannot be given to a file, before the disk is asked.
 enum class TNameRefusal {
@@ -73,12 +116,13 @@ TFolderRules FolderRules(QStringView dir);
 // links (TFolderRules::NoHardLinks), until the folder is learned again.
 void RememberNoHardLinks(QStringView dir);
 
-// Whether names in `dir` are compared without regard to case, decided by
-// names: a name's other-case spelling resolves to a file like it, and no
-// entry of `folderNames` is spelled that way. Inode numbers are not asked:
-// FUSE file systems may give one per spelling. Without a name that has a
-// letter, the kind of file system and the folder's case-folding flag decide.
-// Writes nothing.
+// Whether names in `dir` are compared without regard to case. The kind of
+// file system tells for FAT and exFAT; elsewhere names decide: a name's
+// other spelling in ASCII letters (which every such file system folds)
+// resolves to a file like it, and no entry of `folderNames` is spelled that
+// way. Inode numbers are not asked: FUSE file systems may give one per
+// spelling. Without a name that has an ASCII letter, the folder's
+// case-folding flag decides. Writes nothing.
 bool IsCaseInsensitiveFolder(const QString& dir, const QStringList& folderNames);
 
 } // namespace plat

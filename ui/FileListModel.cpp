@@ -4,6 +4,54 @@
 #include "engine/RenameTexts.h"
 #include "ui/Skinctrldm.h"
 
+#include <QFont>
+
+namespace {
+
+// A name as the list shows it: readable where its bytes are of another
+// encoding, and with control characters as visible symbols, so that a
+// newline cannot hide the rest of the name nor a tab pass for spaces.
+// `odd`: whether there were such characters.
+QString ShownName(const QString& name, bool* odd)
+{
+    QString shown = plat::DisplayFileName(name);
+    *odd = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t c = shown[i].unicode();
+        QString symbol;
+        if (c == u'\t')
+            symbol = QStringLiteral("\u21E5");                // ⇥
+        else if (c < 0x20)
+            symbol = QChar(char16_t(0x2400 + c));            // ␀ .. ␟, ␊ for a newline
+        else if (c == 0x7F)
+            symbol = QStringLiteral("\u2421");                // ␡
+        else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E || c == 0x200F
+                 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+            // Other line breaks, and the marks that turn text around (which
+            // could make "exe.txt" look like "txt.exe").
+            symbol = QStringLiteral("\u27E8U+%1\u27E9").arg(unsigned(c), 4, 16, QChar(u'0')).toUpper();
+        if (symbol.isEmpty())
+            continue;
+        shown.replace(i, 1, symbol);
+        i += symbol.size() - 1;
+        *odd = true;
+    }
+    return shown;
+}
+
+// The exact name, for a tooltip, where the list shows it otherwise.
+QString ExactNameText(const QString& name)
+{
+    return QStringLiteral("文件名含有控制字符，原样为：\n") + plat::DisplayFileName(name);
+}
+
+QString Joined(const QString& a, const QString& b)
+{
+    return a.isEmpty() ? b : b.isEmpty() ? a : a + u'\n' + b;
+}
+
+} // namespace
+
 TFileListModel::TFileListModel(QObject* parent) : QAbstractTableModel(parent)
 {
 }
@@ -129,9 +177,23 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const int row = index.row();
     switch (role) {
-    case Qt::DisplayRole:
-        // Names whose bytes are not text of the locale's codeset are shown readably.
-        return plat::DisplayFileName(index.column() == ColFileName ? FNames.at(row) : FPreviews.at(row));
+    case Qt::DisplayRole: {
+        bool odd = false;
+        return ShownName(index.column() == ColFileName ? FNames.at(row) : FPreviews.at(row), &odd);
+    }
+    case Qt::FontRole: {
+        // A name shown decoded from another encoding is in italics; a new
+        // name that looks like the old one but is other bytes (the repair of
+        // a legacy name) in bold, so that the change shows.
+        const QString& name = index.column() == ColFileName ? FNames.at(row) : FPreviews.at(row);
+        QFont font;
+        if (plat::HasByteEscapes(name))
+            font.setItalic(true);
+        if (index.column() == ColPreview && Status(row) == RowRenamed && name != FNames.at(row)
+            && plat::DisplayFileName(name) == plat::DisplayFileName(FNames.at(row)))
+            font.setBold(true);
+        return font.resolveMask() != 0 ? QVariant(font) : QVariant();
+    }
     case StatusRole:
         return Status(row);
     case Qt::ForegroundRole:
@@ -147,8 +209,13 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return Status(row) == RowRefused ? QVariant(TSkinCtrlModule::RefusedBackColor()) : QVariant();
     case Qt::ToolTipRole: {
-        const QString reason = index.column() == ColPreview ? Reason(row) : ForeignNameText(FNames.at(row));
-        return reason.isEmpty() ? QVariant() : QVariant(reason);
+        const QString& name = index.column() == ColFileName ? FNames.at(row) : FPreviews.at(row);
+        QString tip = index.column() == ColPreview ? Reason(row) : ForeignNameText(name);
+        bool odd = false;
+        ShownName(name, &odd);
+        if (odd)
+            tip = Joined(tip, ExactNameText(name));
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     default:
         return QVariant();

@@ -43,8 +43,11 @@ int main(int argc, char** argv)
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
         MainForm->show();
-        // What "Open with" on a folder passes; Qt has taken its own options out.
-        TApplication::RunGuarded([] { OpenStartFolder(*MainForm, QCoreApplication::arguments().mid(1)); });
+        // What "Open with" on a folder passes; Qt has taken its own options
+        // out of argv. Taken as bytes: QCoreApplication::arguments() would
+        // turn a name that is not text into another one.
+        const QStringList arguments = ProgramArguments(argc, argv);
+        TApplication::RunGuarded([&arguments] { OpenStartFolder(*MainForm, arguments); });
         app.exec();
     } catch (const Exception& e) {
         TApplication::ShowException(e);

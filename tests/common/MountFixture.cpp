@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -16,13 +17,15 @@ namespace testutil {
 namespace {
 
 // Runs a program; "" on success, else what went wrong.
-QString Run(const QString& program, const QStringList& args, QString* out = nullptr)
+QString Run(const QString& program, const QStringList& args, QString* out = nullptr, const QString& workingFolder = {})
 {
     if (QStandardPaths::findExecutable(program).isEmpty()
         && QStandardPaths::findExecutable(program, {"/sbin", "/usr/sbin"}).isEmpty())
         return program + QStringLiteral(" is not installed (make deps)");
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
     p.start(program, args);
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -76,8 +79,11 @@ QString TMountedFs::Mount(TFsKind kind, const QStringList& seed)
     const QString image = FBase + QStringLiteral("/image");
     auto makeImage = [&](qint64 megabytes) {
         QFile f(image);
-        return f.open(QIODevice::WriteOnly) && f.resize(megabytes << 20);
+        return f.open(QIODevice::WriteOnly) && f.resize((ImageMegabytes > 0 ? ImageMegabytes : megabytes) << 20);
     };
+    // What a FUSE server is told its mount point is.
+    const QString point = RelativeMountPoint ? QStringLiteral("mnt") : FMountPoint;
+    const QString serverFolder = RelativeMountPoint ? FBase : QString();
     auto attachLoop = [&]() -> QString {
         QString loop;
         if (QString err = Run(QStringLiteral("losetup"), {"-f", "--show", image}, &loop); !err.isEmpty())
@@ -92,7 +98,7 @@ QString TMountedFs::Mount(TFsKind kind, const QStringList& seed)
             return QStringLiteral("no image");
         if (err = Run(QStringLiteral("mkfs.vfat"), {image}); !err.isEmpty())
             return err;
-        err = Run(QStringLiteral("fusefat"), {"-o", "rw+", image, FMountPoint});
+        err = Run(QStringLiteral("fusefat"), {"-o", "rw+", image, point}, nullptr, serverFolder);
         break;
     case TFsKind::ExFat:
         if (!makeImage(64))
@@ -101,7 +107,7 @@ QString TMountedFs::Mount(TFsKind kind, const QStringList& seed)
             return err;
         if (err = attachLoop(); !err.isEmpty())
             return err;
-        err = Run(QStringLiteral("mount.exfat-fuse"), {FLoop, FMountPoint});
+        err = Run(QStringLiteral("mount.exfat-fuse"), {FLoop, point}, nullptr, serverFolder);
         break;
     case TFsKind::Ntfs:
     case TFsKind::NtfsWindowsNames: {
@@ -111,10 +117,10 @@ QString TMountedFs::Mount(TFsKind kind, const QStringList& seed)
             return err;
         if (err = attachLoop(); !err.isEmpty())
             return err;
-        QStringList args = {FLoop, FMountPoint};
+        QStringList args = {FLoop, point};
         if (kind == TFsKind::NtfsWindowsNames)
             args = QStringList{"-o", "windows_names"} + args;
-        err = Run(QStringLiteral("ntfs-3g"), args);
+        err = Run(QStringLiteral("ntfs-3g"), args, nullptr, serverFolder);
         break;
     }
     case TFsKind::Xfs:
@@ -145,6 +151,30 @@ QString TMountedFs::Mount(TFsKind kind, const QStringList& seed)
             return err;
     }
     return QString();
+}
+
+bool TMountedFs::KillServer()
+{
+    // The server is ours: the one process whose arguments name this mount
+    // point (relative ones from the folder it was started in).
+    const QString relative = QStringLiteral("mnt");
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.toInt() <= 0)
+            continue;
+        QFile cmd(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (!cmd.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArrayList args = cmd.readAll().split('\0');
+        const bool ours = args.contains(QFile::encodeName(FMountPoint))
+                          || (RelativeMountPoint && args.contains(QFile::encodeName(relative))
+                              && (args.contains(QFile::encodeName(FBase + QStringLiteral("/image")))
+                                  || (!FLoop.isEmpty() && args.contains(QFile::encodeName(FLoop)))));
+        if (ours && ::kill(pid.toInt(), SIGKILL) == 0) {
+            ::usleep(200000);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TMountedFs::Unmount()

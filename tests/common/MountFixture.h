@@ -22,12 +22,24 @@ public:
     TMountedFs(const TMountedFs&) = delete;
     TMountedFs& operator=(const TMountedFs&) = delete;
 
+    // Set before Mount: the image's size (0: the kind's usual size), and
+    // whether the FUSE server is given its mount point relative to its
+    // working folder (it leaves that folder when it detaches).
+    qint64 ImageMegabytes = 0;
+    bool RelativeMountPoint = false;
+
     // "" when mounted, else why it cannot be here. For ReadOnly the files of
     // `seed` (names) are made before the mount turns read-only.
     QString Mount(TFsKind kind, const QStringList& seed = {});
     void Unmount();
     // The mounted folder, without a final "/".
     const QString& Path() const { return FMountPoint; }
+    // The folder holding the image and the mount point.
+    const QString& Base() const { return FBase; }
+    // Ends the FUSE server of the mount at once, as a crash or a pulled
+    // card would: the mount stays, and answers nothing any more. Whether
+    // there was such a server.
+    bool KillServer();
 
 private:
     QString FBase;         // the fresh folder holding image and mount point

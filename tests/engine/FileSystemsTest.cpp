@@ -11,14 +11,22 @@
 #include "platform/CodePage.h"
 #include "platform/FileRename.h"
 
+#include "platform/DirSearch.h"
+#include "platform/FileSystem.h"
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // Every folder this test program opens for reading is counted: a rename
@@ -210,7 +218,7 @@ TEST_P(TFs, LegacyEncodedName)
     set.LoadFiles(d, QStringLiteral("/*.*"));
     ASSERT_EQ(set.GetCount(), 1);
     failed = true;
-    set.GetItem(0)->NewBaseName(plat::LegacyFileName(set.GetItem(0)->BaseName().toString()), true, failed);
+    set.GetItem(0)->ConvertLegacyName(true, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(NamesIn(d), QStringList{QStringLiteral("中文.txt")});
 }
@@ -240,6 +248,224 @@ TEST(ReadOnlyFs, EveryRenameRefusedAndForeseen)
     }
     EXPECT_EQ(plat::LastRenameError(), EROFS);
     EXPECT_EQ(NamesIn(fs.Path()), Lines({"a.TXT", "b.TXT"}));
+}
+
+} // namespace
+
+namespace {
+
+// Mounts `kind` in `fs`, or says why the machine cannot.
+#define MOUNT_OR_SKIP(fs, kind)                                                                   \
+    do {                                                                                          \
+        const QString why = (fs).Mount(kind);                                                     \
+        if (!why.isEmpty())                                                                       \
+            GTEST_SKIP() << FsKindName(kind) << " cannot be mounted here: " << why.toStdString(); \
+    } while (false)
+
+// On exFAT one name with a letter its up-case table keeps as it is (the
+// micro sign) used to make the folder look case-sensitive, and every case
+// change of it fail as a clash with itself.
+TEST(ExFat, MicroSignFolderChangesCase)
+{
+    TMountedFs fs;
+    MOUNT_OR_SKIP(fs, TFsKind::ExFat);
+    const QString d = fs.Path();
+    const QStringList names = Lines({"10µF.PDF", "IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG", "ǅx.TXT"});
+    for (const QString& n : names)
+        MakeFile(d, n, n.toUtf8());
+    TRenameFiles set;
+    set.LoadFiles(d, QStringLiteral("/*.*"));
+    ASSERT_EQ(set.GetCount(), 5);
+    EXPECT_TRUE(set.Rules().CaseInsensitive);
+    std::vector<bool> failed;
+    const TRenamePlan plan =
+        PlanThenApply(set, d, [](TRenameFile& f, bool r, bool& x) { return f.ExtNameLower(r, x); }, &failed);
+    EXPECT_EQ(plan.Counts.Renamed, 5);
+    for (std::size_t i = 0; i < failed.size(); ++i)
+        EXPECT_FALSE(failed[i]) << i;
+    EXPECT_EQ(NamesIn(d), Lines({"10µF.pdf", "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "ǅx.txt"}));
+    EXPECT_EQ(ReadAll(d + "/10µF.pdf"), "10µF.PDF");
+}
+
+// Another program creates the very names a numbering pass is about to give,
+// just ahead of it, on a file system without the no-replace flag: each
+// rename meets the name taken and refuses; nothing is written over.
+TEST(ExFat, NoFileLostToARacingProgram)
+{
+    TMountedFs fs;
+    MOUNT_OR_SKIP(fs, TFsKind::ExFat);
+    constexpr int kFiles = 3000, kRuns = 5;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString d = fs.Path() + QStringLiteral("/run%1").arg(run);
+        ASSERT_TRUE(QDir().mkpath(d));
+        for (int i = 0; i < kFiles; ++i)
+            MakeFile(d, QStringLiteral("f%1.dat").arg(i, 4, 10, QChar(u'0')), QByteArray::number(i));
+        TRenameFiles set;
+        set.LoadFiles(d, QStringLiteral("/*.*"));
+        ASSERT_EQ(set.GetCount(), kFiles);
+        const auto target = [&](int i) { return QStringLiteral("n%1.dat").arg(i, 4, 10, QChar(u'0')); };
+
+        std::atomic<int> at{0};
+        std::atomic<bool> done{false};
+        std::atomic<int> raced{0};
+        // The racer tries the name the pass is giving now and the next one,
+        // over and over: a name it wins in the middle of a rename is one a
+        // check before the rename would miss.
+        std::thread racer([&] {
+            while (!done.load(std::memory_order_acquire)) {
+                const int i = at.load(std::memory_order_acquire);
+                for (int k = i; k <= i + 1 && k < kFiles; ++k) {
+                    const QByteArray path = QFile::encodeName(d + u'/' + target(k));
+                    const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+                    if (fd < 0)
+                        continue;
+                    if (::write(fd, "racer", 5) == 5)
+                        raced.fetch_add(1, std::memory_order_relaxed);
+                    ::close(fd);
+                }
+            }
+        });
+        int renamed = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            at.store(i, std::memory_order_release);
+            bool failed = false;
+            set.GetItem(i)->NewBaseName(target(i).chopped(4), true, failed);
+            renamed += !failed;
+        }
+        done.store(true, std::memory_order_release);
+        racer.join();
+
+        // Every file is there with its content: the pass's own files under
+        // one name or the other, the racer's under theirs.
+        int racers = 0, ours = 0;
+        for (const QString& name : NamesIn(d)) {
+            const QByteArray content = ReadAll(d + u'/' + name);
+            if (content == "racer")
+                ++racers;
+            else
+                ++ours;
+        }
+        EXPECT_EQ(ours, kFiles) << "run " << run;
+        EXPECT_EQ(racers, raced.load()) << "run " << run;
+        EXPECT_EQ(renamed + racers, kFiles) << "run " << run;
+        EXPECT_GT(raced.load(), 0) << "run " << run << ": the racer never won a name";
+        QDir(d).removeRecursively();
+    }
+}
+
+// What the mount table and the device say, however the server was started:
+// a server given a relative mount point, and a bind mount of the volume.
+TEST(FuseRules, RelativeMountPointAndBindMount)
+{
+    for (const TFsKind kind : {TFsKind::Fat, TFsKind::ExFat}) {
+        TMountedFs fs;
+        fs.RelativeMountPoint = true;
+        MOUNT_OR_SKIP(fs, kind);
+        const bool fat = kind == TFsKind::Fat;
+        const QString bound = fs.Base() + QStringLiteral("/bound");
+        ASSERT_TRUE(QDir().mkpath(fs.Path() + QStringLiteral("/sub")));
+        ASSERT_TRUE(QDir().mkpath(bound));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {"--bind", fs.Path() + "/sub", bound}), 0);
+        for (const QString& dir : {fs.Path(), bound}) {
+            const plat::TFileSystemRules rules = plat::FileSystemRules(dir);
+            EXPECT_EQ(rules.Type, fat ? QStringLiteral("fusefat") : QStringLiteral("exfat")) << dir.toStdString();
+            EXPECT_TRUE(rules.IgnoresCase) << dir.toStdString();
+            EXPECT_EQ(rules.CaseFold, fat ? plat::TCaseFold::Ascii : plat::TCaseFold::ExFat);
+            EXPECT_EQ(rules.RefusalMayLoseFile, fat);
+            // Only the FAT16 root is of a fixed size, and a bind mount shows a subfolder.
+            EXPECT_EQ(rules.FixedFolderEntries, fat && dir == fs.Path() ? 512 : 0) << dir.toStdString();
+            for (const char16_t* name : {u"CON", u"aux.txt", u"trail.", u"trail ", u"a:b"})
+                EXPECT_NE(plat::CheckFileName(QStringView(name), rules), plat::TNameRefusal::None)
+                    << dir.toStdString() << " " << QStringView(name).toString().toStdString();
+        }
+        QProcess::execute(QStringLiteral("umount"), {bound});
+    }
+}
+
+// ntfs-3g takes Windows' names as an option on its command line only: read
+// from the one process that serves the mount's device.
+TEST(FuseRules, NtfsWindowsNamesFromItsServer)
+{
+    for (const TFsKind kind : {TFsKind::Ntfs, TFsKind::NtfsWindowsNames}) {
+        TMountedFs fs;
+        fs.RelativeMountPoint = true;
+        MOUNT_OR_SKIP(fs, kind);
+        const plat::TFileSystemRules rules = plat::FileSystemRules(fs.Path());
+        EXPECT_EQ(rules.Type, QStringLiteral("ntfs-3g"));
+        EXPECT_FALSE(rules.IgnoresCase);
+        EXPECT_EQ(rules.WindowsNames, kind == TFsKind::NtfsWindowsNames) << FsKindName(kind);
+    }
+}
+
+// A normal user in a folder they may not write in, and in a sticky folder
+// holding someone else's file: the plan refuses those rows before the pass,
+// and the pass indeed cannot rename them.
+TEST(Permissions, ForeseenForAnUnprivilegedUser)
+{
+    TMountedFs fs;
+    MOUNT_OR_SKIP(fs, TFsKind::Tmpfs);
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        GTEST_SKIP() << "no user \"nobody\" to drop to";
+    ASSERT_EQ(::chmod(QFile::encodeName(fs.Base()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fs.Path()).constData(), 0755), 0);
+    const QString sticky = fs.Path() + QStringLiteral("/sticky"), closed = fs.Path() + QStringLiteral("/closed");
+    QDir().mkpath(sticky);
+    QDir().mkpath(closed);
+    MakeFile(sticky, QStringLiteral("theirs.txt"), "T");
+    MakeFile(sticky, QStringLiteral("mine.txt"), "M");
+    ASSERT_EQ(::chown(QFile::encodeName(sticky + "/mine.txt").constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    MakeFile(closed, QStringLiteral("a.txt"), "A");
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0755), 0);
+
+    // The child drops to the user, plans and renames; it writes one letter
+    // per row: the plan's outcome, then whether the rename failed.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0
+            || ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
+            ::_exit(2);
+        QByteArray report;
+        for (const QString& dir : {sticky, closed}) {
+            TRenameFiles set;
+            set.LoadFiles(dir, QStringLiteral("/*.*"));
+            QStringList oldNames, newNames;
+            for (int i = 0; i < set.GetCount(); ++i) {
+                oldNames << set.GetItem(i)->FileName;
+                newNames << QStringLiteral("new-") + oldNames.last();
+            }
+            const TRenamePlan plan = PlanRenames(oldNames, newNames, plat::ListNames(dir),
+                                                 set.Rules().CaseInsensitive, set.Rules().FileSystem);
+            for (int i = 0; i < set.GetCount(); ++i) {
+                bool failed = false;
+                set.GetItem(i)->NewBaseName(newNames[i].chopped(4), true, failed);
+                report += oldNames[i].toUtf8() + ':';
+                report += plan.Rows[std::size_t(i)].Outcome == TPlanOutcome::NoPermission ? 'P' : 'R';
+                report += failed ? 'F' : 'S';
+                report += ' ';
+            }
+        }
+        ::write(pipeFds[1], report.constData(), size_t(report.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray report;
+    char buf[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Refused where foreseen, renamed where not.
+    EXPECT_EQ(report.toStdString(), "mine.txt:RS theirs.txt:PF a.txt:PF ");
+    EXPECT_EQ(NamesIn(sticky), Lines({"new-mine.txt", "theirs.txt"}));
+    EXPECT_EQ(NamesIn(closed), Lines({"a.txt"}));
 }
 
 } // namespace

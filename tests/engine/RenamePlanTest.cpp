@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <functional>
 #include <iterator>
 #include <map>
@@ -40,6 +42,8 @@ std::string DescribeRow(const TRenamePlan& plan, const TPlanRow& r)
     case TPlanOutcome::Duplicate: return "D(" + std::to_string(r.Holder) + ")";
     case TPlanOutcome::InvalidName: return "I";
     case TPlanOutcome::ReadOnly: return "O";
+    case TPlanOutcome::NoPermission: return "P";
+    case TPlanOutcome::NoRoom: return "F";
     }
     return "?";
 }
@@ -132,6 +136,74 @@ TEST(RenamePlan, FileSystemRefusals)
     plat::TFileSystemRules readOnly;
     readOnly.ReadOnly = true;
     EXPECT_EQ(Describe(PlanRenames(L({"a", "b"}), L({"a", "c"}), L({"a", "b"}), false, readOnly)), "U O ");
+}
+
+// A name the file already has is kept, even where the file system would
+// refuse it as a new one (made by another system).
+TEST(RenamePlan, UnchangedNameIsNeverRefused)
+{
+    plat::TFileSystemRules exfat;
+    exfat.WindowsCharacters = exfat.WindowsNames = exfat.LengthInUtf16 = true;
+    EXPECT_EQ(Describe(PlanRenames(L({"x.", "CON"}), L({"x.", "CON"}), L({"x.", "CON"}), true, exfat)), "U U ");
+}
+
+// exFAT compares names by its own up-case table: a name with a micro sign
+// makes no case change of the folder a clash, and the micro sign and the
+// capital mu are two names there.
+TEST(RenamePlan, CaseFoldOfTheFileSystem)
+{
+    plat::TFileSystemRules exfat;
+    exfat.IgnoresCase = true;
+    exfat.CaseFold = plat::TCaseFold::ExFat;
+    const QStringList folder = L({"10µF.PDF", "IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"});
+    EXPECT_EQ(Describe(PlanRenames(folder, L({"10µF.pdf", "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"}), folder, true, exfat)),
+              "R R R R ");
+    EXPECT_EQ(Describe(PlanRenames(L({"a.txt"}), L({"ΜF.txt"}), L({"a.txt", "µF.txt"}), true, exfat)), "R ");
+    EXPECT_EQ(Describe(PlanRenames(L({"a.txt"}), L({"ΜF.txt"}), L({"a.txt", "µF.txt"}), true, {})), "T(µF.txt) ");
+    EXPECT_EQ(Describe(PlanRenames(L({"a.txt"}), L({"MF.TXT"}), L({"a.txt", "mf.txt"}), true, exfat)), "T(mf.txt) ");
+}
+
+// A folder this user may not write in, and a sticky folder where only
+// their own files may be renamed.
+TEST(RenamePlan, Permissions)
+{
+    plat::TFileSystemRules notWritable;
+    notWritable.Writable = false;
+    EXPECT_EQ(Describe(PlanRenames(L({"a", "b"}), L({"a", "c"}), L({"a", "b"}), false, notWritable)), "U P ");
+    plat::TFileSystemRules sticky;
+    sticky.OwnFilesOnly = true;
+    sticky.LockedNames = std::make_shared<const QSet<QString>>(QSet<QString>{QStringLiteral("theirs")});
+    // The locked file keeps its name, so the name stays taken.
+    EXPECT_EQ(Describe(PlanRenames(L({"mine", "theirs", "x"}), L({"x2", "mine2", "theirs"}), L({"mine", "theirs", "x"}),
+                                   false, sticky)),
+              "R P T(theirs) ");
+}
+
+// The root folder of FAT12 and FAT16 never grows: a long name takes an
+// entry per 13 characters and one more, and the file's old entries are
+// free again only once it has its new name.
+TEST(RenamePlan, FixedRootFolderOfFat)
+{
+    plat::TFileSystemRules root;
+    root.IgnoresCase = true;
+    root.CaseFold = plat::TCaseFold::Ascii;
+    root.FatNames = plat::TFatNames::AlwaysLong;
+    root.FixedFolderEntries = 10;
+    const QStringList folder = L({"A1", "A2", "A3", "A4"});   // 2 entries each: 8 in use
+    const QString longName = QStringLiteral("a name of twenty six chars");   // 26: 3 entries
+    EXPECT_EQ(Describe(PlanRenames(folder, {longName, "B2", "B3", "B4"}, folder, true, root)), "F R R R ");
+    // Each row leaves the room as its rename left it.
+    root.FixedFolderEntries = 11;
+    EXPECT_EQ(Describe(PlanRenames(folder, L({"B1", "a name of 15 ch", "b name of 15 ch", "B4"}), folder, true, root)),
+              "R R F R ");
+    // A change of case goes through a hidden name of two entries first.
+    root.FixedFolderEntries = 10;
+    EXPECT_EQ(Describe(PlanRenames(folder, L({"a1", "A2", "A3", "A4"}), folder, true, root)), "R U U U ");
+    root.FixedFolderEntries = 9;
+    EXPECT_EQ(Describe(PlanRenames(folder, L({"a1", "A2", "A3", "A4"}), folder, true, root)), "F U U U ");
+    // A folder that grows is never full.
+    root.FixedFolderEntries = 0;
+    EXPECT_EQ(Describe(PlanRenames(folder, {longName, "B2", "B3", "B4"}, folder, true, root)), "R R R R ");
 }
 
 TEST(RenamePlan, PlannerCanBeAskedAgain)

@@ -1,4 +1,6 @@
 #include "engine/Renamefile.h"
+#include "platform/CodePage.h"
+#include "platform/DirSearch.h"
 
 #include "common/TestUtil.h"
 
@@ -6,7 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 using testutil::MakeFile;
 using testutil::NamesIn;
@@ -302,6 +306,81 @@ TEST_F(RenameOnDisk, FolderEndingInSeparatorStillRenames)
     f->ExtNameUpper(true, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(NamesIn(d), QStringList{QStringLiteral("x.TXT")});
+}
+
+} // namespace
+
+namespace {
+
+// Every operation on a name in GBK bytes, which the list shows decoded:
+// positions count the characters shown, find and replace match them, and
+// the new name is written in GBK again, never with a character split.
+TEST_F(RenameOnDisk, LegacyNamesAreEditedAsShown)
+{
+    const auto gbk = [](const char* text) { return plat::ToEncoding(QString::fromUtf8(text), "GB18030"); };
+    const struct {
+        const char* file;
+        const char* what;
+        TOp op;
+        const char* expected;   // as shown
+        bool skipsRename = false;
+    } cases[] = {
+        {"中文report.TXT", "BaseNameUpper", [](TRenameFile& f, bool r, bool& x) { return f.BaseNameUpper(r, x); }, "中文REPORT.TXT"},
+        {"中文Report.TXT", "BaseNameLower", [](TRenameFile& f, bool r, bool& x) { return f.BaseNameLower(r, x); }, "中文report.TXT"},
+        {"中文report.txt", "BaseNameFirstUpper", [](TRenameFile& f, bool r, bool& x) { return f.BaseNameFirstUpper(r, x); }, "中文Report.txt"},
+        {"中文报告.TXT", "ExtNameLower", [](TRenameFile& f, bool r, bool& x) { return f.ExtNameLower(r, x); }, "中文报告.txt"},
+        {"中文报告.txt", "ExtNameUpper", [](TRenameFile& f, bool r, bool& x) { return f.ExtNameUpper(r, x); }, "中文报告.TXT"},
+        {"中文报告.TXT", "NewExtName", [](TRenameFile& f, bool r, bool& x) { return f.NewExtName(S(".文档"), r, x); }, "中文报告.文档"},
+        {"报告.文档", "NewBaseName", [](TRenameFile& f, bool r, bool& x) { return f.NewBaseName(S("旅行-01"), r, x); }, "旅行-01.文档"},
+        {"中文报告.TXT", "ReplaceString 文 by 字", [](TRenameFile& f, bool r, bool& x) { return f.ReplaceString(S("文"), S("字"), r, x); }, "中字报告.TXT"},
+        {"中文报告.TXT", "RemoveString 报告", [](TRenameFile& f, bool r, bool& x) { return f.RemoveString(S("报告"), r, x); }, "中文.TXT"},
+        {"中文报告.TXT", "RemoveStringExt 1,2", [](TRenameFile& f, bool r, bool& x) { return f.RemoveStringExt(1, 2, r, x); }, "报告.TXT"},
+        {"中文报告.TXT", "RemoveStringExt 2,1", [](TRenameFile& f, bool r, bool& x) { return f.RemoveStringExt(2, 1, r, x); }, "中报告.TXT"},
+        {"中文报告.TXT", "InsertString x at 2", [](TRenameFile& f, bool r, bool& x) { return f.InsertString(S("x"), 2, r, x); }, "中x文报告.TXT"},
+        {"中文报告.TXT", "InsertString x at 5", [](TRenameFile& f, bool r, bool& x) { return f.InsertString(S("x"), 5, r, x); }, "中文报告x.TXT"},
+        {"中文报告.TXT", "InsertString x at 6", [](TRenameFile& f, bool r, bool& x) { return f.InsertString(S("x"), 6, r, x); }, "中文报告.TXT", true},
+        {"€报告.txt", "InsertString x at 2 after the euro byte", [](TRenameFile& f, bool r, bool& x) { return f.InsertString(S("x"), 2, r, x); }, "€x报告.txt"},
+    };
+    for (const auto& c : cases) {
+        // Qt's own file functions cannot name such files: by their bytes.
+        for (const QString& name : plat::ListNames(d))
+            ::unlink(plat::EncodeFileName(d + u'/' + name).constData());
+        QByteArray bytes = gbk(c.file);
+        const bool euro = bytes.startsWith("\xA2\xE3");
+        if (euro)
+            bytes.replace(0, 2, "\x80");   // as Windows writes the euro sign
+        const QByteArray path = QFile::encodeName(d) + '/' + bytes;
+        FILE* file = std::fopen(path.constData(), "w");
+        ASSERT_TRUE(file && std::fclose(file) == 0) << c.what;
+        TRenameFiles set;
+        set.LoadFiles(d, QStringLiteral("/*.*"));
+        ASSERT_EQ(set.GetCount(), 1) << c.what;
+        TRenameFile& f = *set.GetItem(0);
+        ASSERT_EQ(plat::DisplayFileName(f.FileName), S(c.file)) << c.what;
+
+        bool failed = false;
+        const QString preview = c.op(f, false, failed);
+        EXPECT_EQ(plat::DisplayFileName(preview), S(c.expected)) << c.what;
+        QByteArray written = gbk(c.expected);
+        if (euro)
+            written.replace(0, 2, "\x80");
+        EXPECT_EQ(plat::EncodeFileName(preview), written) << c.what;
+
+        failed = true;
+        EXPECT_EQ(c.op(f, true, failed), preview) << c.what;
+        EXPECT_EQ(failed, c.skipsRename) << c.what;
+        set.LoadFiles(d, QStringLiteral("/*.*"));
+        ASSERT_EQ(set.GetCount(), 1) << c.what;
+        EXPECT_EQ(plat::EncodeFileName(set.GetItem(0)->FileName), written) << c.what;
+    }
+    // The repair writes the name as the system's text instead.
+    TRenameFiles set;
+    set.LoadFiles(d, QStringLiteral("/*.*"));
+    ASSERT_EQ(set.GetCount(), 1);
+    bool failed = true;
+    EXPECT_EQ(set.GetItem(0)->ConvertLegacyName(true, failed), S("€x报告.txt"));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(NamesIn(d), QStringList{S("€x报告.txt")});
 }
 
 } // namespace

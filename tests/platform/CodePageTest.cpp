@@ -124,7 +124,8 @@ TEST(CodePage, FileNamesKeepTheirBytes)
         {"UTF-8", "\xE4\xB8\xAD.txt", "中.txt", false},
         {"UTF-8", "\xD6\xD0\xCE\xC4.txt", "中文.txt", true},        // GBK bytes
         {"UTF-8", "a\xFF\xFEz", "a\\xFF\\xFEz", true},               // neither UTF-8 nor GB18030
-        {"UTF-8", "\xED\xA0\x80x", "\\xED\\xA0\\x80x", true},         // an encoded surrogate is no text
+        {"UTF-8", "\xED\xBF\xBF", "\\xED\\xBF\\xBF", true},          // an encoded surrogate is no text
+        {"UTF-8", "\xED\xA0\x80x", "頎€x", true},                      // ... but GBK, with its euro byte
         {"UTF-8", "\xC0\xAF", "蜡", true},                                // nor an overlong "/"
         {"GBK", "\xD6\xD0\xCE\xC4.txt", "中文.txt", false},
         {"GBK", "\xFF\xFE.txt", "\\xFF\\xFE.txt", true},

@@ -1,5 +1,8 @@
 #include "ui/FileListModel.h"
 #include "ui/Skinctrldm.h"
+#include "platform/CodePage.h"
+
+#include <QFont>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -96,4 +99,42 @@ TEST(FileListModel, MarksRowsByThePlanAndTellsARefusedRowsReasonOnItsPreviewCell
     const int reports = changed.count();
     model.ClearMarks();
     EXPECT_EQ(changed.count(), reports);
+}
+
+// Control characters in a name are shown as symbols in both columns, the
+// exact name in the tooltip; the repair's new names are marked where they
+// look like the old ones.
+TEST(FileListModel, OddCharactersShowAndRepairedNamesAreMarked)
+{
+    const QByteArray codeset = plat::SetAnsiCodeset("UTF-8");
+    TFileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QString gbk = plat::DecodeFileName(QByteArray("\xD6\xD0\xCE\xC4.txt"));   // 中文.txt
+    model.Reset({QStringLiteral("new\nline.txt"), QStringLiteral("tab\tbed.txt"), QStringLiteral("photo\u202Egpj.exe"),
+                 gbk});
+    model.SetPreview(0, QStringLiteral("new\nline.TXT"));
+    model.SetPreview(1, QStringLiteral("tab bed.txt"));
+    model.SetPreview(3, QStringLiteral("中文.txt"));
+    TRenamePlan plan;
+    plan.Rows.resize(4);
+    model.SetPlan(plan);
+    auto at = [&](int row, int column, int role) { return model.data(model.index(row, column), role); };
+    using M = TFileListModel;
+
+    EXPECT_EQ(at(0, M::ColFileName, Qt::DisplayRole).toString(), QStringLiteral("new␊line.txt"));
+    EXPECT_EQ(at(0, M::ColPreview, Qt::DisplayRole).toString(), QStringLiteral("new␊line.TXT"));
+    EXPECT_EQ(at(1, M::ColFileName, Qt::DisplayRole).toString(), QStringLiteral("tab⇥bed.txt"));
+    EXPECT_EQ(at(1, M::ColPreview, Qt::DisplayRole).toString(), QStringLiteral("tab bed.txt"));
+    EXPECT_EQ(at(2, M::ColFileName, Qt::DisplayRole).toString(), QStringLiteral("photo⟨U+202E⟩gpj.exe"));
+    EXPECT_TRUE(at(0, M::ColFileName, Qt::ToolTipRole).toString().endsWith(QStringLiteral("\nnew\nline.txt")));
+    EXPECT_TRUE(at(0, M::ColPreview, Qt::ToolTipRole).toString().endsWith(QStringLiteral("\nnew\nline.TXT")));
+    EXPECT_FALSE(at(1, M::ColPreview, Qt::ToolTipRole).isValid());
+
+    // The legacy name and its repair read alike: the old one in italics,
+    // the new one in bold.
+    EXPECT_EQ(at(3, M::ColFileName, Qt::DisplayRole).toString(), at(3, M::ColPreview, Qt::DisplayRole).toString());
+    EXPECT_TRUE(at(3, M::ColFileName, Qt::FontRole).value<QFont>().italic());
+    EXPECT_TRUE(at(3, M::ColPreview, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(at(1, M::ColPreview, Qt::FontRole).isValid());
+    plat::SetAnsiCodeset(codeset);
 }

@@ -4,8 +4,14 @@
 
 #include "ui/StartFolder.h"
 
+#include "platform/CodePage.h"
+
 #include <QDir>
+#include <QFile>
 #include <QRadioButton>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +77,38 @@ TEST_F(StartFolderWindowTest, RelativePathIsTakenFromTheWorkingFolder)
     QDir::setCurrent(before);
     EXPECT_EQ(Form->tvDirTree->GetPath(), Tmp.path() + QStringLiteral("/d"));
     EXPECT_EQ(Rows(), QStringList({"1.txt"}));
+}
+
+// A folder whose name is GBK bytes, as a file manager's "Open with" or a
+// terminal passes it: the argument is taken as bytes and lists the folder.
+TEST_F(StartFolderWindowTest, FolderNamedInGbkBytes)
+{
+    const QByteArray gbk("\xD5\xD5\xC6\xAC");   // 照片
+    const QByteArray dir = QFile::encodeName(Tmp.path()) + '/' + gbk;
+    ASSERT_EQ(::mkdir(dir.constData(), 0755), 0);
+    const QByteArray file = dir + "/IMG_1.jpg";
+    FILE* f = std::fopen(file.constData(), "w");
+    ASSERT_TRUE(f && std::fclose(f) == 0);
+
+    QByteArray program("ralvinor"), argument = dir + '/';
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    const QStringList args = ProgramArguments(2, argv);
+    ASSERT_EQ(args.size(), 1);
+    EXPECT_EQ(plat::EncodeFileName(args[0]), argument);
+
+    testing::internal::CaptureStderr();
+    OpenStartFolder(*Form, args);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(plat::EncodeFileName(Form->tvDirTree->GetPath()), dir);
+    EXPECT_EQ(Rows(), QStringList({"IMG_1.jpg"}));
+
+    // The same folder from the working folder, and as a file of it.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Tmp.path()));
+    EXPECT_EQ(plat::EncodeFileName(FolderOfPath(plat::DecodeFileName(gbk + "/IMG_1.jpg"))), dir);
+    QDir::setCurrent(before);
+    const QByteArray url = "file://" + QFile::encodeName(Tmp.path()) + '/' + gbk.toPercentEncoding();
+    EXPECT_EQ(plat::EncodeFileName(FolderOfArgument(QString::fromLatin1(url))), dir);
 }
 
 TEST_F(StartFolderWindowTest, ListsAsAClickOnTheFolderWould)
