@@ -26,7 +26,10 @@ struct TFileMetadata {
     TMetaStatus Status = TMetaStatus::NoData;
     QDateTime Taken;                          // local time; invalid when not known
     TTakenSource TakenFrom = TTakenSource::None;
-    QDateTime Modified;                       // the file's modification time, local
+    // The file's modification time, in UTC: a local time costs a look-up
+    // of the time zone per file, and most rows never need it (ChooseDate
+    // gives it in local time).
+    QDateTime Modified;
     QString Artist;
     QString Title;
     QString Album;

@@ -187,7 +187,7 @@ TChosenDate ChooseDate(const TFileMetadata& meta, TDateSource source)
             return {QDateTime(), QStringLiteral("没有拍摄日期")};
     }
     if (meta.Modified.isValid())
-        return {meta.Modified, QString()};
+        return {meta.Modified.toLocalTime(), QString()};
     return {QDateTime(), unreadable};
 }
 

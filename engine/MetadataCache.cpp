@@ -13,7 +13,12 @@ constexpr std::size_t kMaxEntries = 1'000'000;
 
 } // namespace
 
-TMetadataCache::TMetadataCache() : TMetadataCache(std::make_shared<TMetadataReader>()) {}
+TMetadataCache::TMetadataCache()
+{
+    auto reader = std::make_shared<TMetadataReader>();
+    FReader = reader.get();
+    FSource = std::move(reader);
+}
 
 TMetadataCache::TMetadataCache(std::shared_ptr<IMetadataSource> source) : FSource(std::move(source)) {}
 
@@ -42,12 +47,11 @@ TFileMetadata TMetadataCache::Read(const QString& path)
     // Read outside the lock: other threads go on with their own files. The
     // status was taken before the read, so a file changed meanwhile is read
     // again next time.
-    key.Metadata = FSource->Read(path);
+    key.Metadata = FReader ? FReader->Read(path, st) : FSource->Read(path);
     const std::lock_guard<std::mutex> lock(FLock);
     if (FEntries.size() >= kMaxEntries)
         FEntries.clear();
-    FEntries.insert_or_assign(path, key);
-    return key.Metadata;
+    return FEntries.insert_or_assign(path, std::move(key)).first->second.Metadata;
 }
 
 void TMetadataCache::Clear()

@@ -149,7 +149,8 @@ void ReadPhoto(const QByteArray& file, TFileMetadata& m)
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.toStdString(), false);
 #pragma GCC diagnostic pop
-        if (!image.get() || !image->good())
+        // readMetadata throws where the file is not what its type said.
+        if (!image.get())
             return Unreadable(m);
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
@@ -283,7 +284,8 @@ TFileMetadata TMetadataReader::Read(const QString& path, const struct stat& stat
 {
     TFileMetadata m;
     m.Modified = QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000
-                                                + status.st_mtim.tv_nsec / 1000000);
+                                                    + status.st_mtim.tv_nsec / 1000000,
+                                                QTimeZone::utc());
     // A FIFO or device would block the libraries or feed them forever.
     if (!S_ISREG(status.st_mode))
         return m;

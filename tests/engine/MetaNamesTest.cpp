@@ -115,16 +115,18 @@ TEST(MetaNames, PatternsRefused)
 
 TEST(MetaNames, ChosenDate)
 {
+    // The reader keeps the modification time in UTC; names show local time.
     const QDateTime modified(QDate(2024, 1, 2), QTime(3, 4, 5));
+    const QDateTime modifiedUtc = modified.toUTC();
     TFileMetadata photo;
     photo.Status = TMetaStatus::Ok;
     photo.Taken = kTaken;
-    photo.Modified = modified;
+    photo.Modified = modifiedUtc;
     TFileMetadata noExif;
-    noExif.Modified = modified;
+    noExif.Modified = modifiedUtc;
     TFileMetadata broken;
     broken.Status = TMetaStatus::Unreadable;
-    broken.Modified = modified;
+    broken.Modified = modifiedUtc;
     TFileMetadata gone;
     gone.Status = TMetaStatus::Unreadable;
     const struct {
@@ -147,6 +149,10 @@ TEST(MetaNames, ChosenDate)
     for (const auto& c : cases) {
         const TChosenDate chosen = ChooseDate(c.Meta, c.Source);
         EXPECT_EQ(chosen.Date, c.Date) << c.Reason;
+        if (chosen.Date.isValid()) {
+            EXPECT_EQ(chosen.Date.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(chosen.Date.time(), c.Date.time());
+        }
         EXPECT_EQ(chosen.Reason, S(c.Reason));
     }
     const TMadeName none = MakeDateName(QStringLiteral("yyyy"), QDateTime(), u"IMG_1", 1);

@@ -417,6 +417,36 @@ TEST_F(TMetadataFixture, CorruptFilesReadAsUnreadableAndQuietly)
     }
 }
 
+// Each kind of file with bytes changed at random places, many times over: a
+// reader that crashes on one of them takes the program down.
+TEST_F(TMetadataFixture, DamagedCopiesNeverCrash)
+{
+    QTemporaryDir dir;
+    TMetadataReader reader;
+    QRandomGenerator random(7);
+    int unreadable = 0, read = 0;
+    for (const char* name : {"same_a.jpg", "photo.tif", "photo.png", "v24.mp3", "song.flac", "song.m4a", "song.ogg",
+                             "clip.mp4"}) {
+        const QByteArray whole = ReadAll(FixturePath(name));
+        ASSERT_FALSE(whole.isEmpty());
+        const QString ext = Str(name).mid(Str(name).lastIndexOf(u'.'));
+        for (int round = 0; round < 60; ++round) {
+            QByteArray bytes = whole;
+            const int changes = 1 + int(random.bounded(8));
+            for (int k = 0; k < changes; ++k)
+                bytes[qsizetype(random.bounded(quint32(bytes.size())))] = char(random.bounded(256));
+            if (round % 3 == 0)
+                bytes.truncate(qsizetype(random.bounded(quint32(bytes.size()))));
+            const QString path = MakeFile(dir.path(), QStringLiteral("damaged") + ext, bytes);
+            const TFileMetadata m = reader.Read(path);
+            ++(m.Status == TMetaStatus::Unreadable ? unreadable : read);
+        }
+    }
+    // Both outcomes occur: a change in the pixels leaves the metadata.
+    EXPECT_GT(unreadable, 0);
+    EXPECT_GT(read, 0);
+}
+
 // Files the libraries must not be handed: no extension they know, a FIFO
 // (which would block a reader forever), a folder, a path that is gone.
 TEST_F(TMetadataFixture, OtherFilesAreNotOpened)
@@ -581,7 +611,7 @@ TEST(MetadataBatch, ReadsInOrderOffTheCallingThreadAndTellsProgressOnIt)
             ++calls;
             onCaller = onCaller && std::this_thread::get_id() == caller;
             rising = rising && done >= lastDone && total == 150
-                     && (done == 0 ? name.isEmpty() : u'/' + name == paths[done - 1].mid(7));
+                     && (done == 0 ? name.isEmpty() : QStringLiteral("/photos/") + name == paths[done - 1]);
             lastDone = done;
             return true;
         },
