@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {

@@ -147,7 +147,10 @@ void ReadPhoto(const QByteArray& file, TFileMetadata& m)
     try {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.toStdString(), false);
+        // exiv2 takes "http://...", "data:..." or "-" for other sources
+        // than a file: a path of its own is always a file.
+        const std::string path = (file.startsWith('/') ? file : "./" + file).toStdString();
+        const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
 #pragma GCC diagnostic pop
         // readMetadata throws where the file is not what its type said.
         if (!image.get())

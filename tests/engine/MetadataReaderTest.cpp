@@ -464,6 +464,15 @@ TEST_F(TMetadataFixture, OtherFilesAreNotOpened)
     EXPECT_TRUE(text.Modified.isValid());
     EXPECT_EQ(reader.Read(dir.path() + QStringLiteral("/gone.jpg")).Status, TMetaStatus::Unreadable);
 
+    // A relative path that looks like an address is still a file here.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("http:")));
+    ASSERT_TRUE(QFile::copy(FixturePath("same_a.jpg"), dir.path() + QStringLiteral("/http:/photo.jpg")));
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const TFileMetadata relative = reader.Read(QStringLiteral("http://photo.jpg"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(relative.CameraModel, QStringLiteral("Canon EOS R5"));
+
     // The extension picks the library, in any case of letters.
     EXPECT_EQ(TMetadataReader::KindOf(u"/a/IMG_1.JPG"), TMetadataReader::TKind::Photo);
     EXPECT_EQ(TMetadataReader::KindOf(u"/a/b.Cr2"), TMetadataReader::TKind::Photo);
