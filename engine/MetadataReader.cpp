@@ -158,7 +158,6 @@ void ReadPhoto(const QByteArray& file, TFileMetadata& m)
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
         const Exiv2::XmpData& xmp = image->xmpData();
-        const QDateTime noZone;
         const std::pair<TTakenSource, std::string> dates[] = {
             {TTakenSource::DateTimeOriginal, ValueOf(exif, original)},
             {TTakenSource::DateTimeOriginal, ValueOf(xmp, xmpOriginal)},

@@ -93,7 +93,7 @@ const TWritten kFixture[] = {
     {"notags.mp3", "", kNone, "", "", "", "", "", 0, 0},
     {"unsafe.mp3", "", kNone, "", "", "AC/DC", "What?: <Live> \"1980\"|*.", "", 0, 0},
     {"clip.mp4", "2024-05-01 10:20:30", kMedia, "", "", "", "", "", 0, 0},
-    {"clip.mov", "2024-12-31 20:00:00", kMedia, "", "", "", "", "", 0, 0},
+    {"clip.mov", "2024-12-31 20:00:00", kMedia, "", "", "Family", "Birthday", "", 0, 0},
 };
 
 QString Str(const char* s)
