@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+// Whether a file's metadata could be read.
+enum class TMetaStatus : std::uint8_t {
+    Ok,           // read; each field is filled where the file holds it
+    NoData,       // a kind of file no reader knows, or one holding none of the fields
+    Unreadable,   // a kind of file a reader knows, which it could not open or parse
+};
+
+// Where the date a photo or video was taken comes from.
+enum class TTakenSource : std::uint8_t {
+    None,
+    DateTimeOriginal,   // EXIF (or XMP) date and time original
+    CreateDate,         // EXIF date and time digitized, or XMP create date
+    MediaCreated,       // a video's recording date, kept in UTC by its container
+};
+
+// What the files hold that names can be made from. Text fields are trimmed
+// and empty where the file holds nothing; numbers are 0 then.
+struct TFileMetadata {
+    TMetaStatus Status = TMetaStatus::NoData;
+    QDateTime Taken;                          // local time; invalid when not known
+    TTakenSource TakenFrom = TTakenSource::None;
+    // The file's modification time, in UTC: a local time costs a look-up
+    // of the time zone per file, and most rows never need it (ChooseDate
+    // gives it in local time).
+    QDateTime Modified;
+    QString Artist;
+    QString Title;
+    QString Album;
+    int Track = 0;
+    int Year = 0;
+    QString CameraModel;
+    QString Lens;
+};
+
+// Reads the metadata of one file. `path` is a full path as the folder
+// search gives it (see plat::DecodeFileName). Implementations never throw
+// and may be called from any thread.
+class IMetadataSource {
+public:
+    virtual ~IMetadataSource() = default;
+    virtual TFileMetadata Read(const QString& path) = 0;
+};
