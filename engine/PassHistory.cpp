@@ -17,9 +17,15 @@ namespace {
 
 const QString kSuffix = QStringLiteral(".rlvj");
 
-bool NewerFirst(const TPassEntry& a, const TPassEntry& b)
+// Newest first by the time a pass began; passes begun within one
+// millisecond by the clock of nanoseconds their journals also keep.
+bool NewerFirst(const TPassEntry& a, const TPassJournal& ja, const TPassEntry& b, const TPassJournal& jb)
 {
-    return a.Time != b.Time ? a.Time > b.Time : a.Id > b.Id;
+    if (a.Time != b.Time)
+        return a.Time > b.Time;
+    if (ja.Header.BornBefore != jb.Header.BornBefore)
+        return ja.Header.BornBefore > jb.Header.BornBefore;
+    return a.Id > b.Id;
 }
 
 // The state of every entry, the newest first: a pass's state depends on
@@ -143,7 +149,7 @@ std::vector<TPassEntry> TPassHistory::List() const
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return NewerFirst(entries[a], entries[b]); });
+              [&](std::size_t a, std::size_t b) { return NewerFirst(entries[a], journals[a], entries[b], journals[b]); });
     std::vector<TPassEntry> sorted;
     std::vector<TPassJournal> sortedJournals;
     sorted.reserve(order.size());

@@ -3,6 +3,7 @@
 #include "platform/CaseRename.h"
 #include "platform/CodePage.h"
 #include "platform/FileRename.h"
+#include "platform/FileSystem.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -94,17 +95,31 @@ std::uint32_t GetU32(const char* at)
     return v;
 }
 
-// Frames `payload` as a record of `type` at the end of `out`.
-void PutRecord(QByteArray& out, char type, const QByteArray& payload)
+// A record built in place at the end of `out`: Open writes its type and
+// room for its length, the payload is appended, Close fills in the length
+// and appends the checksum.
+qsizetype OpenRecord(QByteArray& out, char type)
 {
     const qsizetype start = out.size();
-    out.resize(start + kRecordHead);
-    out[start] = type;
-    PutU32(out.data() + start + 1, std::uint32_t(payload.size()));
-    out.append(payload);
+    out.append(type);
+    out.append(4, '\0');
+    return start;
+}
+
+void CloseRecord(QByteArray& out, qsizetype start)
+{
+    PutU32(out.data() + start + 1, std::uint32_t(out.size() - start - kRecordHead));
     char crc[4];
     PutU32(crc, Crc(out.constData() + start, out.size() - start));
     out.append(crc, 4);
+}
+
+// Frames `payload` as a record of `type` at the end of `out`.
+void PutRecord(QByteArray& out, char type, const QByteArray& payload)
+{
+    const qsizetype start = OpenRecord(out, type);
+    out.append(payload);
+    CloseRecord(out, start);
 }
 
 std::int64_t NowMs()
@@ -327,11 +342,13 @@ private:
     {
         std::vector<TPassRow>& rows = FOut.Rows;
         const int first = c.Count(kMaxRows);
-        const int count = c.Count(kMaxRows);
-        if (!c.Ok || FOut.PlanComplete || first != int(rows.size()) || count > FOut.Header.Count - first)
+        if (!c.Ok || FOut.PlanComplete || first != int(rows.size()))
             return false;
-        rows.reserve(std::size_t(first + count));
-        for (int i = 0; i < count; ++i) {
+        if (rows.empty())
+            rows.reserve(std::size_t(FOut.Header.Count));   // bounded by the file's size
+        while (c.P < c.End) {
+            if (int(rows.size()) >= FOut.Header.Count)
+                return false;
             TPassRow row;
             const std::uint8_t flags = c.U8();
             const QByteArray oldName = c.Bytes(kMaxNameBytes);
@@ -484,22 +501,38 @@ TPassJournalWriter::TPassJournalWriter()
 {
 }
 
+TPassJournalWriter::~TPassJournalWriter()
+{
+    Flush();
+}
+
 QString TPassJournalWriter::IntermediateName(int row) const
 {
     return QStringLiteral(".rlv%1-%2").arg(FTag, 8, 16, QLatin1Char('0')).arg(row, 0, 16);
 }
 
 std::vector<TPassRow> TPassJournalWriter::MakeRows(const QString& folder, const QStringList& oldNames,
-                                                   const QStringList& newNames) const
+                                                   const QStringList& newNames,
+                                                   const std::vector<std::uint64_t>& listedInodes) const
 {
-    const std::vector<plat::TFileIdentity> identities = plat::FolderIdentities(folder, oldNames);
+    std::vector<plat::TFileIdentity> identities;
+    plat::TFileIdentity folderId;
+    if (listedInodes.size() == std::size_t(oldNames.size()) && plat::KeepsInodeNumbers(folder)
+        && plat::IdentityOf(folder, folderId) == 0) {
+        identities.resize(listedInodes.size());
+        for (std::size_t i = 0; i < listedInodes.size(); ++i)
+            identities[i] = {folderId.Dev, listedInodes[i], -1, 0, -1};
+    } else {
+        identities = plat::FolderIdentities(folder, oldNames);
+    }
+    const bool caseInsensitive = plat::FolderRules(folder).CaseInsensitive;
     std::vector<TPassRow> rows(std::size_t(oldNames.size()));
     for (qsizetype i = 0; i < oldNames.size(); ++i) {
         TPassRow& row = rows[std::size_t(i)];
         row.OldName = oldNames[i];
         row.NewName = newNames.value(i);
         row.Identity = identities[std::size_t(i)];
-        if (plat::IsTwoStepRename(folder, row.OldName, row.NewName))
+        if (caseInsensitive && plat::IsCaseOnlyChange(row.OldName, row.NewName))
             row.Intermediate = IntermediateName(int(i));
     }
     return rows;
@@ -576,47 +609,45 @@ bool TPassJournalWriter::Begin(const QString& journalFolder, TPassHeader header,
         bytes = plat::EncodeFileName(name, &ok);
         return ok && IsCleanName(bytes);
     };
-    QByteArray chunk, oldName, newName, intermediate;
-    int chunkFirst = 0;
-    auto closeChunk = [&](int end) {
-        QByteArray p;
-        PutVarint(p, std::uint64_t(chunkFirst));
-        PutVarint(p, std::uint64_t(end - chunkFirst));
-        p.append(chunk);
-        PutRecord(out, kRows, p);
-        chunk.clear();
-        chunkFirst = end;
-    };
+    QByteArray oldName, newName, intermediate;
+    qsizetype chunk = -1;   // where the open rows record starts
+    out.reserve(kWriteChunk + kRowsChunk + 1024);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TPassRow& row = rows[i];
         if (!encode(row.OldName, oldName) || !encode(row.NewName, newName)
             || (!row.Intermediate.isEmpty() && !encode(row.Intermediate, intermediate)))
             return Fail(QStringLiteral("第 %1 行的文件名“%2”无效").arg(i + 1).arg(plat::DisplayFileName(row.NewName)), 0);
+        if (chunk < 0) {
+            chunk = OpenRecord(out, kRows);
+            PutVarint(out, i);
+        }
         const bool ownDevice = row.Identity.Dev != header.FolderIdentity.Dev;
         std::uint8_t flags = std::uint8_t(row.Identity.Type << 4);
         if (!row.Intermediate.isEmpty())
             flags |= kRowIntermediate;
         if (ownDevice)
             flags |= kRowDevice;
-        chunk.append(char(flags));
-        PutBytes(chunk, oldName);
-        PutBytes(chunk, newName);
+        out.append(char(flags));
+        PutBytes(out, oldName);
+        PutBytes(out, newName);
         if (!row.Intermediate.isEmpty())
-            PutBytes(chunk, intermediate);
-        PutVarint(chunk, row.Identity.Ino);
-        PutVarint(chunk, std::uint64_t(row.Identity.Size + 1));
+            PutBytes(out, intermediate);
+        PutVarint(out, row.Identity.Ino);
+        PutVarint(out, std::uint64_t(row.Identity.Size + 1));
         if (ownDevice)
-            PutVarint(chunk, row.Identity.Dev);
-        if (chunk.size() >= kRowsChunk)
-            closeChunk(int(i) + 1);
-        if (out.size() >= kWriteChunk) {
-            if (const int err = FFile.Append(out))
-                return Fail(FPath, err);
-            out.clear();
+            PutVarint(out, row.Identity.Dev);
+        if (out.size() - chunk >= kRowsChunk) {
+            CloseRecord(out, chunk);
+            chunk = -1;
+            if (out.size() >= kWriteChunk) {
+                if (const int err = FFile.Append(out))
+                    return Fail(FPath, err);
+                out.resize(0);
+            }
         }
     }
-    if (!chunk.isEmpty())
-        closeChunk(int(rows.size()));
+    if (chunk >= 0)
+        CloseRecord(out, chunk);
     payload.clear();
     PutVarint(payload, std::uint64_t(header.Count));
     PutRecord(out, kPlanComplete, payload);

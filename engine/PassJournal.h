@@ -32,7 +32,8 @@
 //         born before:varint (ns since 1970: every file of the pass was made
 //         before then; a file under a pass's name with the same inode number
 //         but born later is another file that was given a freed number)
-//   'R' rows, up to 64 KiB each: first row:varint, count:varint, then per row
+//   'R' rows, about 64 KiB each: first row:varint, then to the end of the
+//         record one row after another, each
 //         flags:u8 (bit 0: intermediate name follows; bit 1: device follows;
 //         bits 4-7: kind of file, st_mode >> 12, 0 unknown), old:bytes,
 //         new:bytes, [intermediate:bytes], inode:varint, size+1:varint
@@ -136,19 +137,23 @@ int AppendSettledMark(plat::TPrivateFile& journal);
 class TPassJournalWriter {
 public:
     TPassJournalWriter();
-    // A writer that is let go before End leaves its pass interrupted.
-    ~TPassJournalWriter() = default;
+    // A writer that is let go before End writes the progress it holds and
+    // leaves its pass interrupted.
+    ~TPassJournalWriter();
     TPassJournalWriter(const TPassJournalWriter&) = delete;
     TPassJournalWriter& operator=(const TPassJournalWriter&) = delete;
 
     // The hidden name a two-step rename of `row` goes through in this pass.
     QString IntermediateName(int row) const;
     // The rows of a pass in `folder` (absolute) renaming oldNames[i] to
-    // newNames[i]: each file's identity read from the folder, and an
-    // intermediate name for each change of case alone in a folder that
-    // ignores case.
-    std::vector<TPassRow> MakeRows(const QString& folder, const QStringList& oldNames,
-                                   const QStringList& newNames) const;
+    // newNames[i], with an intermediate name for each change of case alone
+    // in a folder that ignores case. Each file's identity is looked up, one
+    // file at a time, unless the folder's listing gave the inode numbers
+    // (readdir's d_ino, per old name, 0 where unknown) and the file system
+    // keeps them (plat::KeepsInodeNumbers): then they are all it takes, and
+    // the pass does not touch the files before renaming them.
+    std::vector<TPassRow> MakeRows(const QString& folder, const QStringList& oldNames, const QStringList& newNames,
+                                   const std::vector<std::uint64_t>& listedInodes = {}) const;
 
     // Creates the journal in `journalFolder` (made private if need be) and
     // writes the plan: `header` (Folder, Operation, UndoOf and Wanted; the

@@ -181,7 +181,7 @@ TRestoreReport RestorePass(const QString& journalFolder, const TPassJournal& jou
         report.Rows.push_back(std::move(r));
     }
     if (rows.empty()) {
-        report.Status = TRestoreStatus::NothingToDo;
+        report.Status = report.Rows.empty() ? TRestoreStatus::NothingToDo : TRestoreStatus::Done;
         return report;
     }
 

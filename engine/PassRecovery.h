@@ -58,7 +58,7 @@ struct TRestoreRow {
 };
 
 enum class TRestoreStatus : std::uint8_t {
-    Done,            // every file that could be was given back its old name
+    Done,            // every file that could be was given back its old name (Rows: the others)
     NothingToDo,     // every file was under its old name already
     FolderMissing,   // the folder is not there now; nothing was touched
     Busy,            // another Ralvinor works on this pass now

@@ -14,12 +14,15 @@ QString Join(const QString& dir, const QString& name)
 
 } // namespace
 
+bool IsCaseOnlyChange(QStringView fromName, QStringView toName)
+{
+    return fromName.size() == toName.size() && fromName != toName
+           && fromName.compare(toName, Qt::CaseInsensitive) == 0;
+}
+
 bool IsTwoStepRename(const QString& dir, const QString& fromName, const QString& toName)
 {
-    if (fromName == toName || fromName.size() != toName.size()
-        || fromName.compare(toName, Qt::CaseInsensitive) != 0)
-        return false;
-    return FolderRules(dir).CaseInsensitive;
+    return IsCaseOnlyChange(fromName, toName) && FolderRules(dir).CaseInsensitive;
 }
 
 int RenameThrough(const QString& dir, const QString& fromName, const QString& toName, const QString& intermediate,

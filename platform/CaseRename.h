@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace plat {
+
+// Whether two names differ in letter case alone.
+bool IsCaseOnlyChange(QStringView fromName, QStringView toName);
 
 // Whether RenameNoReplace makes the rename of the entry `fromName` of the
 // folder `dir` to `toName` in two steps: a change of letter case alone in a

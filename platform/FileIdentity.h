@@ -36,10 +36,8 @@ int IdentityOf(const QString& path, TFileIdentity& identity);
 bool KeepsInodeNumbers(const QString& dir);
 
 // The identities of the entries `names` of the folder `dir`, in the order of
-// `names`; a name that is not there gets a default identity. Where inode
-// numbers last, the folder is read once and no entry is looked up on its
-// own: an apply pass of 100,000 files learns them in a tenth of the time.
-// Elsewhere each entry is looked up for its size. Birth times are not read.
+// `names`, with their birth times: one look-up per entry. A name that is not
+// there gets a default identity.
 std::vector<TFileIdentity> FolderIdentities(const QString& dir, const QStringList& names);
 
 // The system's clock (ns since 1970), against which birth times are told.

@@ -72,7 +72,6 @@ public:
     {
         QByteArray p;
         Varint(p, std::uint64_t(first));
-        Varint(p, rows.size());
         for (const TRow& r : rows) {
             p.append(char(r.Intermediate.isEmpty() ? 0x80 : 0x81));
             Bytes(p, r.Old);

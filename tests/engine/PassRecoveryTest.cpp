@@ -138,6 +138,26 @@ TEST_F(PassRecovery, AChainIsTakenBackNewestFirst)
     EXPECT_EQ(RestorePass(journals, j).Status, TRestoreStatus::NothingToDo);
 }
 
+TEST_F(PassRecovery, InodeNumbersFromTheListingAreEnoughToTakeAPassBack)
+{
+    MakeFile(d, "a", "a");
+    MakeFile(d, "b", "b");
+    std::vector<std::uint64_t> listed;
+    for (const plat::TFileIdentity& id : plat::FolderIdentities(d, {"a", "b"}))
+        listed.push_back(id.Ino);
+    TPassJournalWriter w;
+    const std::vector<TPassRow> rows = w.MakeRows(d, {"a", "b"}, {"c", "d"}, listed);
+    ASSERT_EQ(rows[1].Identity.Ino, listed[1]);
+    TPassHeader header;
+    header.Folder = d;
+    ASSERT_TRUE(w.Begin(journals, header, rows));
+    EXPECT_EQ(RunJournaledPass(w, d, rows).Renamed, 2);
+    TPassJournal j;
+    ASSERT_TRUE(ReadPassJournal(w.Path(), j));
+    EXPECT_EQ(RestorePass(journals, j).Restored, 2);
+    EXPECT_EQ(NamesIn(d), (QStringList{"a", "b"}));
+}
+
 // A journal that names this folder but whose identities are other files'
 // (copied from elsewhere, or forged) renames nothing.
 TEST_F(PassRecovery, FilesThatAreNotThePassesAreNeverTouched)
@@ -351,6 +371,11 @@ TEST_P(KilledPass, RecoveryBringsBackEveryFileAndThenHasNothingToDo)
 
     const QString id = RunAndKill(dir, journals, olds, news, c.KillAfter, c.JitterUs);
     ASSERT_FALSE(id.isEmpty()) << "the child did not get under way";
+
+    TPassJournal journal;
+    ASSERT_TRUE(ReadPassJournal(JournalPath(journals, id), journal));
+    ASSERT_EQ(journal.Rows.size(), std::size_t(c.Files));
+    EXPECT_EQ(journal.Rows[0].Intermediate.isEmpty(), !twoStep);
 
     TPassHistory history(journals);
     const std::vector<TPassEntry> pending = history.Pending();
