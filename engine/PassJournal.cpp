@@ -149,11 +149,6 @@ bool IsCleanFolder(const QByteArray& folder)
     return true;
 }
 
-QString ReadError(const QString& what)
-{
-    return QStringLiteral("重命名记录%1").arg(what);
-}
-
 // ---- reading ---------------------------------------------------------------
 
 struct TCursor {
@@ -231,7 +226,7 @@ public:
         char magic[sizeof kMagic];
         if (FSize < qsizetype(sizeof kMagic) || FRead(0, magic, sizeof kMagic) != qsizetype(sizeof kMagic)
             || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
-            return Refuse(error, QStringLiteral("不是 Ralvinor 的重命名记录"));
+            return Refuse(error, QStringLiteral("这个文件不是 Ralvinor 的重命名记录"));
         std::int64_t at = sizeof kMagic;
         bool first = true;
         while (at < FSize) {
@@ -257,15 +252,15 @@ public:
             TCursor c{payload, payload + length};
             if (first) {
                 if (type != kHeader || !ReadHeader(c))
-                    return Refuse(error, QStringLiteral("的开头已损坏"));
+                    return Refuse(error, QStringLiteral("重命名记录的开头已损坏"));
                 first = false;
             } else if (!ReadRecord(type, c)) {
-                return Refuse(error, QStringLiteral("含有无效的文件名或行"));
+                return Refuse(error, QStringLiteral("重命名记录含有无效的文件名或行，不能使用"));
             }
             at = next;
         }
         if (first)
-            return Refuse(error, QStringLiteral("是空的或开头已损坏"));
+            return Refuse(error, QStringLiteral("重命名记录是空的或开头已损坏"));
         FOut.Whole = at == FSize;
         return true;
     }
@@ -274,7 +269,7 @@ private:
     static bool Refuse(QString* error, const QString& why)
     {
         if (error)
-            *error = ReadError(why);
+            *error = why;
         return false;
     }
 
@@ -449,7 +444,7 @@ bool ReadPassJournal(const QString& path, TPassJournal& journal, QString* error,
     plat::TPrivateFile file;
     if (const int err = file.Open(path)) {
         if (error)
-            *error = ReadError(QStringLiteral("“%1”无法读取：%2").arg(path, plat::ErrorText(err)));
+            *error = QStringLiteral("重命名记录“%1”无法读取：%2").arg(path, plat::ErrorText(err));
         return false;
     }
     const std::int64_t size = file.Size();
@@ -458,7 +453,7 @@ bool ReadPassJournal(const QString& path, TPassJournal& journal, QString* error,
         QByteArray bytes(qsizetype(std::max<std::int64_t>(size, 0)), Qt::Uninitialized);
         if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) {
             if (error)
-                *error = ReadError(QStringLiteral("“%1”无法读取").arg(path));
+                *error = QStringLiteral("重命名记录“%1”无法读取").arg(path);
             return false;
         }
         return ParsePassJournal(bytes, IdFromPath(path), journal, error);

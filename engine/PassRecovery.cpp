@@ -116,7 +116,10 @@ TPassRun RunJournaledPass(TPassJournalWriter& journal, const QString& folder, co
     run.Errors.assign(rows.size(), 0);
     for (int i = 0; i < count; ++i) {
         const TPassRow& row = rows[std::size_t(i)];
-        const int err = plat::RenameThrough(folder, row.OldName, row.NewName, row.Intermediate);
+        bool leftThere = false;
+        const int err = plat::RenameThrough(folder, row.OldName, row.NewName, row.Intermediate, &leftThere);
+        if (leftThere)
+            run.LeftHalfway.push_back(i);
         if (err == 0) {
             journal.Done(i);
             run.Marks[std::size_t(i)] = TRowMark::Done;

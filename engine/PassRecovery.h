@@ -96,6 +96,10 @@ struct TPassRun {
     int Renamed = 0;
     int Refused = 0;
     int NotTried = 0;
+    // Refused rows whose file stayed under its intermediate name: neither
+    // its new nor its old name was free by then. An undo of the pass gives
+    // it its old name once that is free again.
+    std::vector<int> LeftHalfway;
     bool JournalWritten = true;   // false: the end mark could not be written
 };
 
