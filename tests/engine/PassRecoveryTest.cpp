@@ -376,6 +376,7 @@ TEST_P(KilledPass, RecoveryBringsBackEveryFileAndThenHasNothingToDo)
     ASSERT_TRUE(ReadPassJournal(JournalPath(journals, id), journal));
     ASSERT_EQ(journal.Rows.size(), std::size_t(c.Files));
     EXPECT_EQ(journal.Rows[0].Intermediate.isEmpty(), !twoStep);
+    EXPECT_EQ(journal.Header.ByInode, !c.Mounted) << "FUSE gives inode numbers per look-up";
 
     TPassHistory history(journals);
     const std::vector<TPassEntry> pending = history.Pending();
