@@ -17,7 +17,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -39,18 +41,40 @@ TNames Names(int count, const char* format)
     return n;
 }
 
+// Wall-clock and CPU time of one pass, in milliseconds: on a shared
+// machine the wall clock swings with the neighbours' load, CPU time less.
+struct TTime {
+    double Wall = 1e300;
+    double Cpu = 1e300;
+    void KeepBest(const TTime& t)
+    {
+        Wall = std::min(Wall, t.Wall);
+        Cpu = std::min(Cpu, t.Cpu);
+    }
+};
+
+TTime Measure(const std::function<void()>& f)
+{
+    TTime t;
+    t.Wall = bench::BestMs(1, [&] { t.Cpu = bench::BestCpuMs(1, f); });
+    return t;
+}
+
 int RenameAll(int dirFd, const TNames& from, const TNames& to, TPassJournalWriter* journal)
 {
     int failed = 0;
     for (std::size_t i = 0; i < from.Bytes.size(); ++i) {
         const bool ok = ::renameat2(dirFd, from.Bytes[i].constData(), dirFd, to.Bytes[i].constData(),
                                     RENAME_NOREPLACE) == 0;
-        failed += ok ? 0 : 1;
+        const int err = ok ? 0 : errno;
+        if (!ok && failed++ == 0)
+            std::fprintf(stderr, "%s -> %s: %s\n", from.Bytes[i].constData(), to.Bytes[i].constData(),
+                         std::strerror(err));
         if (journal) {
             if (ok)
                 journal->Done(int(i));
             else
-                journal->Refused(int(i), errno);
+                journal->Refused(int(i), err);
         }
     }
     return failed;
@@ -58,11 +82,11 @@ int RenameAll(int dirFd, const TNames& from, const TNames& to, TPassJournalWrite
 
 // `inodes`: what the folder's listing gave (readdir's d_ino), or empty:
 // then the pass looks each file up.
-double Journaled(const QString& dir, int dirFd, const QString& journals, const TNames& from, const TNames& to,
-                 const std::vector<std::uint64_t>& inodes)
+TTime Journaled(const QString& dir, int dirFd, const QString& journals, const TNames& from, const TNames& to,
+                const std::vector<std::uint64_t>& inodes)
 {
     int failed = 0;
-    const double ms = bench::BestMs(1, [&] {
+    const TTime t = Measure([&] {
         TPassJournalWriter w;
         const std::vector<TPassRow> rows = w.MakeRows(dir, from.Text, to.Text, inodes);
         TPassHeader header;
@@ -78,7 +102,7 @@ double Journaled(const QString& dir, int dirFd, const QString& journals, const T
     if (failed)
         std::fprintf(stderr, "%d renames failed\n", failed);
     QDir(journals).removeRecursively();
-    return ms;
+    return t;
 }
 
 // The inode numbers a listing of the folder reads along with the names, in
@@ -97,13 +121,13 @@ std::vector<std::uint64_t> ListedInodes(const QString& dir, const TNames& names)
     return out;
 }
 
-double Bare(int dirFd, const TNames& from, const TNames& to)
+TTime Bare(int dirFd, const TNames& from, const TNames& to)
 {
     int failed = 0;
-    const double ms = bench::BestMs(1, [&] { failed = RenameAll(dirFd, from, to, nullptr); });
+    const TTime t = Measure([&] { failed = RenameAll(dirFd, from, to, nullptr); });
     if (failed)
         std::fprintf(stderr, "%d renames failed\n", failed);
-    return ms;
+    return t;
 }
 
 void ApplyPass()
@@ -116,8 +140,8 @@ void ApplyPass()
     plat::LearnFolderRules(dir, upper.Text);
     const int dirFd = ::open(dir.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
     const std::vector<std::uint64_t> inodes = ListedInodes(dir, upper);
-    double bare = 1e300, listed = 1e300, lookedUp = 1e300;
-    for (int run = 0; run < 6; ++run) {
+    TTime bare, listed, lookedUp;
+    for (int run = 0; run < 9; ++run) {
         // Each pass lowers the extensions or raises them back; the order of
         // the three changes from run to run.
         const TNames* names[2] = {&upper, &lower};
@@ -130,18 +154,21 @@ void ApplyPass()
         for (int k = 0; k < 3; ++k) {
             const auto [from, to] = next();
             switch ((run + k) % 3) {
-            case 0: bare = std::min(bare, Bare(dirFd, from, to)); break;
-            case 1: listed = std::min(listed, Journaled(dir, dirFd, journals, from, to, inodes)); break;
-            default: lookedUp = std::min(lookedUp, Journaled(dir, dirFd, journals, from, to, {})); break;
+            case 0: bare.KeepBest(Bare(dirFd, from, to)); break;
+            case 1: listed.KeepBest(Journaled(dir, dirFd, journals, from, to, inodes)); break;
+            default: lookedUp.KeepBest(Journaled(dir, dirFd, journals, from, to, {})); break;
             }
         }
         // Three passes leave the names lowered: back for the next run.
         Bare(dirFd, lower, upper);
     }
     ::close(dirFd);
-    bench::Report("bare renameat2 loop, 100,000 files", bare);
-    bench::Report("the same pass with its journal, inode numbers from the listing", listed, bare);
-    bench::Report("the same pass with its journal, each file looked up", lookedUp, bare);
+    bench::Report("bare renameat2 loop, 100,000 files", bare.Wall);
+    bench::Report("the same pass with its journal, inode numbers from the listing", listed.Wall, bare.Wall);
+    bench::Report("the same pass with its journal, each file looked up", lookedUp.Wall, bare.Wall);
+    bench::Report("bare renameat2 loop, 100,000 files (CPU time)", bare.Cpu);
+    bench::Report("the same pass with its journal, inode numbers from the listing (CPU time)", listed.Cpu, bare.Cpu);
+    bench::Report("the same pass with its journal, each file looked up (CPU time)", lookedUp.Cpu, bare.Cpu);
     bench::RemoveFolder(dir);
     bench::RemoveFolder(journals);
 }
