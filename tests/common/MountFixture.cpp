@@ -94,10 +94,22 @@ QString TMountedFs::Mount(TFsKind kind, const QStringList& seed)
     QString err;
     switch (kind) {
     case TFsKind::Fat:
-        if (!makeImage(64))
+        // FAT32 for a seed: the root folder of FAT16 holds 512 entries.
+        if (!makeImage(seed.isEmpty() ? 64 : 128))
             return QStringLiteral("no image");
-        if (err = Run(QStringLiteral("mkfs.vfat"), {image}); !err.isEmpty())
+        if (err = Run(QStringLiteral("mkfs.vfat"), seed.isEmpty() ? QStringList{image} : QStringList{"-F", "32", image});
+            !err.isEmpty())
             return err;
+        if (!seed.isEmpty()) {
+            const QString files = FBase + QStringLiteral("/seed");
+            QDir().mkpath(files);
+            QStringList args = {"-i", image};
+            for (const QString& name : seed)
+                args << MakeFile(files, name, name.toUtf8());
+            args << QStringLiteral("::/");
+            if (err = Run(QStringLiteral("mcopy"), args); !err.isEmpty())
+                return err;
+        }
         err = Run(QStringLiteral("fusefat"), {"-o", "rw+", image, point}, nullptr, serverFolder);
         break;
     case TFsKind::ExFat:

@@ -29,7 +29,10 @@ public:
     bool RelativeMountPoint = false;
 
     // "" when mounted, else why it cannot be here. For ReadOnly the files of
-    // `seed` (names) are made before the mount turns read-only.
+    // `seed` (names, each holding its name) are made before the mount turns
+    // read-only; for Fat they are put on a FAT32 image with mtools before it
+    // is mounted (through fusefat each new file costs more the fuller the
+    // folder is: a few hundred take minutes).
     QString Mount(TFsKind kind, const QStringList& seed = {});
     void Unmount();
     // The mounted folder, without a final "/".
