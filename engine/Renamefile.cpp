@@ -1,7 +1,6 @@
 #include "engine/Renamefile.h"
 
 #include "platform/CodePage.h"
-#include "platform/CodeUnits.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 #include "support/QelFile.h"
@@ -17,28 +16,6 @@
 
 namespace {
 
-// The case image of an ASCII character.
-inline char16_t AsciiCaseImage(char16_t c, bool upper)
-{
-    // A letter of the other case differs from its image in bit 0x20 only.
-    const char16_t first = upper ? u'a' : u'A';
-    return char16_t(c ^ (char16_t(c - first) < 26 ? 0x20 : 0));
-}
-
-using plat::FourUnits;
-using plat::kUnitLanes;
-
-// For four code units below 0x80: 0x20 in the lane of each letter that the
-// case mapping changes, 0 elsewhere (a lane holds at most 0xFF, so no
-// carry reaches the next one).
-inline quint64 AsciiCaseFlips(quint64 w, bool upper)
-{
-    const quint64 first = upper ? u'a' : u'A';
-    const quint64 fromFirst = w + (0x80 - first) * kUnitLanes;     // 0x80 set: at least `first`
-    const quint64 pastLast = w + (0x80 - first - 26) * kUnitLanes;  // 0x80 set: beyond the last letter
-    return (fromFirst & ~pastLast & (0x80 * kUnitLanes)) >> 2;
-}
-
 // The case image of the character at `i` of [i, to): written to `out`, one
 // or two code units (as many as it had). A character outside the BMP is
 // mapped as one code point only when its image is outside the BMP too, so
@@ -46,10 +23,6 @@ inline quint64 AsciiCaseFlips(quint64 w, bool upper)
 int CaseImage(const char16_t* d, qsizetype i, qsizetype to, bool upper, char16_t out[2])
 {
     const char16_t c = d[i];
-    if (c < 0x80) {
-        out[0] = AsciiCaseImage(c, upper);
-        return 1;
-    }
     if (QChar::isHighSurrogate(c) && i + 1 < to && QChar::isLowSurrogate(d[i + 1])) {
         const char32_t cp = QChar::surrogateToUcs4(c, d[i + 1]);
         const char32_t mapped = upper ? QChar::toUpper(cp) : QChar::toLower(cp);
@@ -67,49 +40,24 @@ int CaseImage(const char16_t* d, qsizetype i, qsizetype to, bool upper, char16_t
 qsizetype FirstCaseChange(const char16_t* d, qsizetype from, qsizetype to, bool upper)
 {
     char16_t image[2];
-    qsizetype i = from;
-    for (; i + 4 <= to; i += 4) {
-        const quint64 w = FourUnits(d + i);
-        if (plat::NonAsciiBits(w) || AsciiCaseFlips(w, upper))
-            break;
-    }
-    for (int n = 1; i < to; i += n) {
-        if (d[i] < 0x80) {
-            n = 1;
-            if (AsciiCaseImage(d[i], upper) != d[i])
-                break;
-            continue;
-        }
+    for (qsizetype i = from, n = 1; i < to; i += n) {
         n = CaseImage(d, i, to, upper, image);
         if (image[0] != d[i] || (n == 2 && image[1] != d[i + 1]))
-            break;
+            return i;
     }
-    return std::min(i, to);
+    return to;
 }
 
 // Writes the case images of the characters [from, to) of `src`, each on its
-// own, to the same places of `dst`. Read from the entry's name rather than
-// back from the copy just written, whose stores the reads would wait for.
+// own, to the same places of `dst`.
 void MapCase(const char16_t* src, char16_t* dst, qsizetype from, qsizetype to, bool upper)
 {
     char16_t image[2];
-    for (; from + 4 <= to; from += 4) {
-        quint64 w = FourUnits(src + from);
-        if (plat::NonAsciiBits(w))
-            break;
-        w ^= AsciiCaseFlips(w, upper);
-        std::memcpy(dst + from, &w, sizeof w);
-    }
-    for (int n = 1; from < to; from += n) {
-        if (src[from] < 0x80) {
-            n = 1;
-            dst[from] = AsciiCaseImage(src[from], upper);
-            continue;
-        }
-        n = CaseImage(src, from, to, upper, image);
-        dst[from] = image[0];
+    for (qsizetype i = from, n = 1; i < to; i += n) {
+        n = CaseImage(src, i, to, upper, image);
+        dst[i] = image[0];
         if (n == 2)
-            dst[from + 1] = image[1];
+            dst[i + 1] = image[1];
     }
 }
 
