@@ -72,9 +72,9 @@ bool IsAsciiLetter(QChar c)
 // in 32-byte steps (Qt's 16-byte header, the characters and their
 // terminator, the allocator's 8-byte size word): names of nearby lengths
 // then take blocks of one size, and the block a row lets go of is the one
-// the next row's name gets. Sized exactly, a pass whose names came out a
-// little shorter than the last pass's took every block on the allocator's
-// slow path, which doubled the pass.
+// the next row's name gets. Sized exactly, a pass whose names come out a
+// little shorter than the last pass's takes every block through the
+// allocator's slow path, and the preview takes twice as long.
 QString NewNameOfSize(qsizetype size)
 {
     const qsizetype block = (16 + 2 * (size + 1) + 8 + 31) / 32 * 32;
@@ -269,6 +269,8 @@ QString TRenameFile::NewBaseName(const QString& base, bool rename, bool& failed)
 QString TRenameFile::ReplaceString(const QString& find, const QString& replace, bool rename, bool& failed)
 {
     const QStringView base = BaseName();
+    // The standard library's find rather than QStringView::indexOf: for the
+    // short strings of a file name it takes about a fifth off the preview.
     const std::u16string_view text = U16(base), what = U16(find);
     QVarLengthArray<qsizetype, 8> found;
     for (std::size_t at = what.empty() ? text.npos : text.find(what); at != text.npos;

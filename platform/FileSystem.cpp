@@ -167,17 +167,17 @@ std::mutex& RulesLock()
     return lock;
 }
 
-// Ordered, not hashed: it holds a handful of folders, and with a QString
-// hash here the load and the string work after it measured up to three
-// times slower on our build machine.
+// The rules learned per folder; it holds a handful of folders.
 std::map<QString, TFolderRules, std::less<>>& RememberedRules()
 {
     static std::map<QString, TFolderRules, std::less<>> rules;
     return rules;
 }
 
-// A view, so that the lookup each rename makes copies nothing.
-QStringView FolderKey(QStringView dir)
+// The folder's path as the remembered rules are filed under it: no trailing
+// "/", "." for the working folder. A view, so that the lookup each rename
+// makes copies nothing.
+QStringView RulesKey(QStringView dir)
 {
     if (dir.isEmpty())
         return u".";
@@ -335,7 +335,7 @@ TFolderRules LearnFolderRules(const QString& dir, const QStringList& folderNames
     rules.FileSystem = FileSystemRules(dir);
     rules.CaseInsensitive = IgnoresCase(dir, folderNames, &rules.FileSystem);
     std::lock_guard<std::mutex> lock(RulesLock());
-    RememberedRules().insert_or_assign(FolderKey(dir).toString(), rules);
+    RememberedRules().insert_or_assign(RulesKey(dir).toString(), rules);
     return rules;
 }
 
@@ -343,7 +343,7 @@ TFolderRules FolderRules(QStringView dir)
 {
     {
         std::lock_guard<std::mutex> lock(RulesLock());
-        const auto it = RememberedRules().find(FolderKey(dir));
+        const auto it = RememberedRules().find(RulesKey(dir));
         if (it != RememberedRules().end())
             return it->second;
     }
@@ -354,7 +354,7 @@ TFolderRules FolderRules(QStringView dir)
 void RememberNoHardLinks(QStringView dir)
 {
     std::lock_guard<std::mutex> lock(RulesLock());
-    const auto it = RememberedRules().find(FolderKey(dir));
+    const auto it = RememberedRules().find(RulesKey(dir));
     if (it != RememberedRules().end())
         it->second.NoHardLinks = true;
 }
