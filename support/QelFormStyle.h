@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MenuItem.h"
+#include "support/MenuItem.h"
 
 #include <QObject>
 #include <QPoint>
