@@ -9,8 +9,9 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     FRules = rules;
     FNewNames = nullptr;
     FNewCaseFolded = {};
+    FNewNameHashes = {};
     FPending = {};
-    FNewNameRows = {};
+    FNewNameRows = IndexSet(true);
     FHolders = {};
     FPass = {};
 
@@ -19,7 +20,7 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     // list itself rather than a copy of it.
     FFolderNames = rowNames;
     FFolderCaseFolded.clear();
-    FFolderIds = {};
+    FFolderIds = IndexSet(false);
     FFolderIds.reserve(std::size_t(rowNames.size() + folderNames.size()));
     FRowIds.clear();
     FRowIds.reserve(std::size_t(rowNames.size()));
@@ -28,18 +29,19 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
             FFolderCaseFolded.push_back(rowNames[row].toCaseFolded());
         // A name listed twice (case-insensitive: two spellings of one name)
         // is one name: both rows stand for the first entry.
-        FRowIds.push_back(FFolderIds.try_emplace(EntryKey(int(row)), int(row)).first->second);
+        FRowIds.push_back(*FFolderIds.insert(int(row)).first);
     }
     // Then the folder's other names; most of them are the rows' own.
     for (const QString& name : folderNames) {
         QString folded = FCaseInsensitive ? name.toCaseFolded() : QString();
-        if (FFolderIds.contains(FCaseInsensitive ? QStringView(folded) : QStringView(name)))
+        const QStringView key = FCaseInsensitive ? QStringView(folded) : QStringView(name);
+        if (FFolderIds.contains(THashedKey{key, KeyHash(key)}))
             continue;
         const int id = int(FFolderNames.size());
         FFolderNames << name;
         if (FCaseInsensitive)
             FFolderCaseFolded.push_back(std::move(folded));
-        FFolderIds.emplace(EntryKey(id), id);
+        FFolderIds.insert(id);
     }
 }
 
@@ -47,6 +49,7 @@ void TRenamePlanner::Begin(const QStringList& newNames)
 {
     FNewNames = &newNames;
     FNewCaseFolded.resize(FCaseInsensitive ? FRowIds.size() : 0);
+    FNewNameHashes.resize(FRowIds.size());
     FPending.clear();
     FPending.reserve(FRowIds.size());
     FPass.Rows.clear();
@@ -81,6 +84,7 @@ void TRenamePlanner::Step()
     } else {
         if (FCaseInsensitive)
             FNewCaseFolded[i] = to.toCaseFolded();
+        FNewNameHashes[i] = KeyHash(NewNameKey(int(i)));
         FPending.push_back(TPending{int(i)});
     }
 }
@@ -123,14 +127,14 @@ TRenamePlan TRenamePlanner::Finish()
         // many rows, which between the preview's work on each row it cannot.
         FNewNameRows.clear();
         for (TPending& p : FPending) {
-            const QStringView key = NewNameKey(p.Row);
+            const THashedKey key{NewNameKey(p.Row), FNewNameHashes[std::size_t(p.Row)]};
             if (const auto in = FFolderIds.find(key); in != FFolderIds.end())
-                p.FolderId = in->second;
-            else if (const auto [first, isFirst] = FNewNameRows.try_emplace(key, p.Row); !isFirst)
-                p.FirstTaker = first->second;
+                p.FolderId = *in;
+            else if (const auto [first, isFirst] = FNewNameRows.insert(p.Row); !isFirst)
+                p.FirstTaker = *first;
         }
         Simulate();
-        FNewNameRows.clear();   // its keys are views of the pass's list
+        FNewNameRows.clear();   // its keys are read from the pass's list
     }
     TRenamePlan plan = std::move(FPass);
     FPass = TRenamePlan();

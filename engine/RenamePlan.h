@@ -6,9 +6,10 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,12 @@ TRenamePlan PlanRenames(const QStringList& oldNames, const QStringList& newNames
 // the next, until SetFolder.
 class TRenamePlanner {
 public:
+    TRenamePlanner() = default;
+    // Its tables find the names through the planner itself: it stays where
+    // it is made.
+    TRenamePlanner(const TRenamePlanner&) = delete;
+    TRenamePlanner& operator=(const TRenamePlanner&) = delete;
+
     // `rowNames` are the current names of the rows, in list order;
     // `folderNames` the folder's other entries (a name in both counts once).
     void SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
@@ -95,16 +102,6 @@ public:
 private:
     // Names are matched by their key: the name itself, or its case folding
     // on a case-insensitive folder.
-    struct TKeyHash {
-        std::size_t operator()(QStringView key) const noexcept
-        {
-            return std::hash<std::u16string_view>()(std::u16string_view(key.utf16(), std::size_t(key.size())));
-        }
-    };
-    // A name's key -> an index: the keys are views of strings the planner
-    // holds (or, for new names, of the pass's list) for as long as the map.
-    using TKeyIndex = boost::unordered_flat_map<QStringView, int, TKeyHash>;
-
     QStringView EntryKey(int id) const
     {
         return FCaseInsensitive ? QStringView(FFolderCaseFolded[std::size_t(id)]) : QStringView(FFolderNames[id]);
@@ -113,6 +110,48 @@ private:
     {
         return FCaseInsensitive ? QStringView(FNewCaseFolded[std::size_t(row)]) : QStringView((*FNewNames)[row]);
     }
+
+    static std::size_t KeyHash(QStringView key)
+    {
+        return std::hash<std::u16string_view>()(std::u16string_view(key.utf16(), std::size_t(key.size())));
+    }
+    // A key looked up with its hash worked out beforehand.
+    struct THashedKey {
+        QStringView Key;
+        std::size_t Hash;
+    };
+
+    // Sets of folder entries or of rows, found by the keys of their names.
+    // They hold an index of 4 bytes per name rather than a view of it (16
+    // bytes and a value): the running window is some 70 MB smaller at
+    // 1,000,000 rows, and at 100,000 the pass's tables stay in the
+    // processor's cache. A new name's hash is worked out once, in its step,
+    // while the preview has the name at hand.
+    struct TKeySource {
+        const TRenamePlanner* Planner = nullptr;
+        bool NewNames = false;   // the rows' new names, else the folder's entries
+        QStringView Key(int index) const { return NewNames ? Planner->NewNameKey(index) : Planner->EntryKey(index); }
+    };
+    struct TIndexHash : TKeySource {
+        using is_transparent = void;
+        std::size_t operator()(const THashedKey& key) const noexcept { return key.Hash; }
+        std::size_t operator()(int index) const noexcept
+        {
+            return NewNames ? Planner->FNewNameHashes[std::size_t(index)] : KeyHash(Key(index));
+        }
+    };
+    struct TIndexEqual : TKeySource {
+        using is_transparent = void;
+        bool operator()(int a, int b) const { return a == b || Key(a) == Key(b); }
+        bool operator()(const THashedKey& key, int index) const { return key.Key == Key(index); }
+        bool operator()(int index, const THashedKey& key) const { return key.Key == Key(index); }
+    };
+    using TIndexSet = boost::unordered_flat_set<int, TIndexHash, TIndexEqual>;
+    TIndexSet IndexSet(bool newNames) const
+    {
+        return TIndexSet(0, TIndexHash{{this, newNames}}, TIndexEqual{{this, newNames}});
+    }
+
     void Refuse(TPlanRow& row, TPlanOutcome outcome, int holder = -1);
     void Simulate();
 
@@ -122,7 +161,7 @@ private:
     // its row's place, then the folder's other names.
     QStringList FFolderNames;
     std::vector<QString> FFolderCaseFolded;   // case-insensitive folders: FFolderNames case-folded
-    TKeyIndex FFolderIds;                     // key -> the first entry with that key
+    TIndexSet FFolderIds = IndexSet(false);   // the first entry of each key
     std::vector<int> FRowIds;                 // row -> the entry of its current name
     bool FCaseInsensitive = false;
     plat::TFileSystemRules FRules;
@@ -142,9 +181,10 @@ private:
     // The pass under way, and its working memory, kept for the next pass
     // (each keystroke of an option plans again) until SetFolder.
     const QStringList* FNewNames = nullptr;
-    std::vector<QString> FNewCaseFolded;   // case-insensitive folders: the new names case-folded
+    std::vector<QString> FNewCaseFolded;       // case-insensitive folders: the new names case-folded
+    std::vector<std::size_t> FNewNameHashes;   // per row, of its new name's key
     std::vector<TPending> FPending;
-    TKeyIndex FNewNameRows;                // key of a name new to the folder -> the first row to take it
-    std::vector<THolder> FHolders;         // per folder entry
+    TIndexSet FNewNameRows = IndexSet(true);   // the first row to take each key new to the folder
+    std::vector<THolder> FHolders;             // per folder entry
     TRenamePlan FPass;
 };
