@@ -23,6 +23,11 @@ namespace {
 int CaseImage(const char16_t* d, qsizetype i, qsizetype to, bool upper, char16_t out[2])
 {
     const char16_t c = d[i];
+    if (c < 0x80) {
+        const bool other = upper ? c >= u'a' && c <= u'z' : c >= u'A' && c <= u'Z';
+        out[0] = other ? char16_t(c ^ 0x20) : c;   // the two cases differ in this bit only
+        return 1;
+    }
     if (QChar::isHighSurrogate(c) && i + 1 < to && QChar::isLowSurrogate(d[i + 1])) {
         const char32_t cp = QChar::surrogateToUcs4(c, d[i + 1]);
         const char32_t mapped = upper ? QChar::toUpper(cp) : QChar::toLower(cp);
