@@ -126,14 +126,21 @@ TRenamePlan TRenamePlanner::Finish()
         // step: in a tight loop the processor overlaps the cache misses of
         // many rows, which between the preview's work on each row it cannot.
         FNewNameRows.clear();
+        bool taken = false;
         for (TPending& p : FPending) {
             const THashedKey key{NewNameKey(p.Row), FNewNameHashes[std::size_t(p.Row)]};
             if (const auto in = FFolderIds.find(key); in != FFolderIds.end())
                 p.FolderId = *in;
             else if (const auto [first, isFirst] = FNewNameRows.insert(p.Row); !isFirst)
                 p.FirstTaker = *first;
+            taken = taken || p.FolderId != kNone || p.FirstTaker != kNone;
         }
-        Simulate();
+        // Names new to the folder and to every earlier row are renamed
+        // whatever the other rows do.
+        if (taken)
+            Simulate();
+        else
+            FPass.Counts.Renamed += int(FPending.size());
         FNewNameRows.clear();   // its keys are read from the pass's list
     }
     TRenamePlan plan = std::move(FPass);
