@@ -20,6 +20,8 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     // list itself rather than a copy of it.
     FFolderNames = rowNames;
     FFolderCaseFolded.clear();
+    FEntryHashes.clear();
+    FEntryHashes.reserve(std::size_t(rowNames.size() + folderNames.size()));
     FFolderIds = IndexSet(false);
     FFolderIds.reserve(std::size_t(rowNames.size() + folderNames.size()));
     FRowIds.clear();
@@ -27,6 +29,7 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     for (qsizetype row = 0; row < rowNames.size(); ++row) {
         if (FCaseInsensitive)
             FFolderCaseFolded.push_back(rowNames[row].toCaseFolded());
+        FEntryHashes.push_back(KeyHash(EntryKey(int(row))));
         // A name listed twice (case-insensitive: two spellings of one name)
         // is one name: both rows stand for the first entry.
         FRowIds.push_back(*FFolderIds.insert(int(row)).first);
@@ -35,12 +38,14 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     for (const QString& name : folderNames) {
         QString folded = FCaseInsensitive ? name.toCaseFolded() : QString();
         const QStringView key = FCaseInsensitive ? QStringView(folded) : QStringView(name);
-        if (FFolderIds.contains(THashedKey{key, KeyHash(key)}))
+        const std::size_t hash = KeyHash(key);
+        if (FFolderIds.contains(THashedKey{key, hash}))
             continue;
         const int id = int(FFolderNames.size());
         FFolderNames << name;
         if (FCaseInsensitive)
             FFolderCaseFolded.push_back(std::move(folded));
+        FEntryHashes.push_back(hash);
         FFolderIds.insert(id);
     }
 }

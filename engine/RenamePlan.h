@@ -125,8 +125,8 @@ private:
     // They hold an index of 4 bytes per name rather than a view of it (16
     // bytes and a value): the running window is some 70 MB smaller at
     // 1,000,000 rows, and at 100,000 the pass's tables stay in the
-    // processor's cache. A new name's hash is worked out once, in its step,
-    // while the preview has the name at hand.
+    // processor's cache. Each key's hash is worked out once: a new name's in
+    // its step, while the preview has the name at hand.
     struct TKeySource {
         const TRenamePlanner* Planner = nullptr;
         bool NewNames = false;   // the rows' new names, else the folder's entries
@@ -135,18 +135,24 @@ private:
     struct TIndexHash : TKeySource {
         using is_transparent = void;
         std::size_t operator()(const THashedKey& key) const noexcept { return key.Hash; }
-        std::size_t operator()(int index) const noexcept
-        {
-            return NewNames ? Planner->FNewNameHashes[std::size_t(index)] : KeyHash(Key(index));
-        }
+        std::size_t operator()(int index) const noexcept { return Planner->HashOf(NewNames, index); }
     };
     struct TIndexEqual : TKeySource {
         using is_transparent = void;
         bool operator()(int a, int b) const { return a == b || Key(a) == Key(b); }
-        bool operator()(const THashedKey& key, int index) const { return key.Key == Key(index); }
-        bool operator()(int index, const THashedKey& key) const { return key.Key == Key(index); }
+        // The hashes first: most candidates differ there, and are told apart
+        // without reading their names from all over memory.
+        bool operator()(const THashedKey& key, int index) const
+        {
+            return key.Hash == Planner->HashOf(NewNames, index) && key.Key == Key(index);
+        }
+        bool operator()(int index, const THashedKey& key) const { return (*this)(key, index); }
     };
     using TIndexSet = boost::unordered_flat_set<int, TIndexHash, TIndexEqual>;
+    std::size_t HashOf(bool newName, int index) const
+    {
+        return newName ? FNewNameHashes[std::size_t(index)] : FEntryHashes[std::size_t(index)];
+    }
     TIndexSet IndexSet(bool newNames) const
     {
         return TIndexSet(0, TIndexHash{{this, newNames}}, TIndexEqual{{this, newNames}});
@@ -161,6 +167,7 @@ private:
     // its row's place, then the folder's other names.
     QStringList FFolderNames;
     std::vector<QString> FFolderCaseFolded;   // case-insensitive folders: FFolderNames case-folded
+    std::vector<std::size_t> FEntryHashes;    // per entry, of its key
     TIndexSet FFolderIds = IndexSet(false);   // the first entry of each key
     std::vector<int> FRowIds;                 // row -> the entry of its current name
     bool FCaseInsensitive = false;
