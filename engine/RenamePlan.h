@@ -139,9 +139,12 @@ private:
     };
     struct TIndexEqual : TKeySource {
         using is_transparent = void;
-        bool operator()(int a, int b) const { return a == b || Key(a) == Key(b); }
         // The hashes first: most candidates differ there, and are told apart
         // without reading their names from all over memory.
+        bool operator()(int a, int b) const
+        {
+            return a == b || (Planner->HashOf(NewNames, a) == Planner->HashOf(NewNames, b) && Key(a) == Key(b));
+        }
         bool operator()(const THashedKey& key, int index) const
         {
             return key.Hash == Planner->HashOf(NewNames, index) && key.Key == Key(index);
