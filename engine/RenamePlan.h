@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
+#include <boost/unordered/unordered_flat_set.hpp>
+
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 // What the apply pass will do to one row, predicted before it runs.
@@ -67,12 +70,18 @@ TRenamePlan PlanRenames(const QStringList& oldNames, const QStringList& newNames
 
 // The same prediction for repeated previews of one loaded folder: the folder's
 // names and the rows' current names are indexed once per load, so that a
-// plan costs little more than one hash probe per row. A pass is planned row
-// by row as the preview names them (Begin, Step for each row, Finish), or
+// plan costs little more than a hash probe or two per row. A pass is planned
+// row by row as the preview names them (Begin, Step for each row, Finish), or
 // all at once (Plan). The planner keeps its working memory from one pass to
 // the next, until SetFolder.
 class TRenamePlanner {
 public:
+    TRenamePlanner() = default;
+    // Its tables find the names through the planner itself: it stays where
+    // it is made.
+    TRenamePlanner(const TRenamePlanner&) = delete;
+    TRenamePlanner& operator=(const TRenamePlanner&) = delete;
+
     // `rowNames` are the current names of the rows, in list order;
     // `folderNames` the folder's other entries (a name in both counts once).
     void SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
@@ -92,122 +101,107 @@ public:
     TRenamePlan Plan(const QStringList& newNames);
 
 private:
-    // A blocked filter, three bits of one 64-bit word per hash and at least
-    // 32 bits per entry it is sized for: it says for sure when a name was
-    // never added. A pass adds as many new names as the folder has rows, and
-    // each name it then wrongly takes for a known one costs a look-up in
-    // the folder's table and a second check against the earlier rows.
-    class TFilter {
-    public:
-        void Reset(std::size_t expected);
-        bool MayHold(std::uint64_t hash) const { return (FWords[Word(hash)] & Bits(hash)) == Bits(hash); }
-        void Add(std::uint64_t hash) { FWords[Word(hash)] |= Bits(hash); }
-        void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&FWords[Word(hash)]); }
-        // Adds `hash`; whether it may have been added before.
-        bool Seen(std::uint64_t hash)
-        {
-            const bool seen = MayHold(hash);
-            Add(hash);
-            return seen;
-        }
+    // Names are matched by their key: the name itself, or its case folding
+    // on a case-insensitive folder.
+    QStringView EntryKey(int id) const
+    {
+        return FCaseInsensitive ? QStringView(FFolderCaseFolded[std::size_t(id)]) : QStringView(FFolderNames[id]);
+    }
+    QStringView NewNameKey(int row) const
+    {
+        return FCaseInsensitive ? QStringView(FNewCaseFolded[std::size_t(row)]) : QStringView((*FNewNames)[row]);
+    }
 
-    private:
-        static std::uint64_t Bits(std::uint64_t hash)
-        {
-            return std::uint64_t(1) << (hash & 63) | std::uint64_t(1) << (hash >> 6 & 63)
-                   | std::uint64_t(1) << (hash >> 12 & 63);
-        }
-        std::size_t Word(std::uint64_t hash) const { return std::size_t(hash >> FShift) & FMask; }
-        std::vector<std::uint64_t> FWords;
-        int FShift = 63;
-        std::size_t FMask = 0;
+    static std::size_t KeyHash(QStringView key)
+    {
+        return std::hash<std::u16string_view>()(std::u16string_view(key.utf16(), std::size_t(key.size())));
+    }
+    // A key looked up with its hash worked out beforehand.
+    struct THashedKey {
+        QStringView Key;
+        std::size_t Hash;
     };
 
-    // Open addressing over precomputed hashes; values are indexes into the
-    // caller's list of keys.
-    class TTable {
-    public:
-        void Reset(std::size_t expected);
-        template <typename TKeyAt>
-        int Find(std::uint64_t hash, QStringView key, TKeyAt keyAt) const;
-        void Insert(std::uint64_t hash, int value);
-        // The value under `key`, or -1 after entering `value` under it.
-        template <typename TKeyAt>
-        int FindOrInsert(std::uint64_t hash, QStringView key, TKeyAt keyAt, int value);
-        void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&FSlots[hash & FMask]); }
-
-    private:
-        struct TSlot {
-            std::uint32_t Hash;
-            int Value;   // -1: free
-        };
-        // The slot holding `key`, or the free slot where its search ends.
-        template <typename TKeyAt>
-        std::size_t Probe(std::uint64_t hash, QStringView key, TKeyAt keyAt) const;
-        std::vector<TSlot> FSlots;   // one cache line answers most probes
-        std::size_t FMask = 0;
+    // Sets of folder entries or of rows, found by the keys of their names.
+    // They hold an index of 4 bytes per name rather than a view of it (16
+    // bytes and a value): the running window is some 70 MB smaller at
+    // 1,000,000 rows, and at 100,000 the pass's tables stay in the
+    // processor's cache. Each key's hash is worked out once: a new name's in
+    // its step, while the preview has the name at hand.
+    struct TKeySource {
+        const TRenamePlanner* Planner = nullptr;
+        bool NewNames = false;   // the rows' new names, else the folder's entries
+        QStringView Key(int index) const { return NewNames ? Planner->NewNameKey(index) : Planner->EntryKey(index); }
     };
+    struct TIndexHash : TKeySource {
+        using is_transparent = void;
+        std::size_t operator()(const THashedKey& key) const noexcept { return key.Hash; }
+        std::size_t operator()(int index) const noexcept { return Planner->HashOf(NewNames, index); }
+    };
+    struct TIndexEqual : TKeySource {
+        using is_transparent = void;
+        // The hashes first: most candidates differ there, and are told apart
+        // without reading their names from all over memory.
+        bool operator()(int a, int b) const
+        {
+            return a == b || (Planner->HashOf(NewNames, a) == Planner->HashOf(NewNames, b) && Key(a) == Key(b));
+        }
+        bool operator()(const THashedKey& key, int index) const
+        {
+            return key.Hash == Planner->HashOf(NewNames, index) && key.Key == Key(index);
+        }
+        bool operator()(int index, const THashedKey& key) const { return (*this)(key, index); }
+    };
+    using TIndexSet = boost::unordered_flat_set<int, TIndexHash, TIndexEqual>;
+    std::size_t HashOf(bool newName, int index) const
+    {
+        return newName ? FNewNameHashes[std::size_t(index)] : FEntryHashes[std::size_t(index)];
+    }
+    TIndexSet IndexSet(bool newNames) const
+    {
+        return TIndexSet(0, TIndexHash{{this, newNames}}, TIndexEqual{{this, newNames}});
+    }
 
-    // The text a name is compared by: itself, or its case folding.
-    QStringView FolderKey(int id) const
-    {
-        return FCaseInsensitive ? QStringView(FFolded[std::size_t(id)]) : QStringView(FFolderNames[id]);
-    }
-    QStringView NewKey(int row) const
-    {
-        return FCaseInsensitive ? QStringView(FWork.NewFolded[std::size_t(row)]) : QStringView((*FNewNames)[row]);
-    }
-    int FindInFolder(std::uint64_t hash, QStringView key) const;
-    // The entry of `name` (`folded` on a case-insensitive folder), added if
-    // new. `listed`: the name is already the next one of FFolderNames, and
-    // has an entry even when it is there twice.
-    int Enter(const QString& name, QString folded, std::uint64_t hash, bool listed);
-    // How many rows an earlier row takes the name of.
-    std::size_t FindEarlierTakers();
+    void Refuse(TPlanRow& row, TPlanOutcome outcome, int holder = -1);
     void Simulate();
     // On a folder that cannot grow: whether renaming `row` finds room for
     // its new name, the folder's entries as the rows before it left them;
     // if so, takes the room.
     bool TakeRoom(int row);
 
+    static constexpr int kNone = -1;
+
+    // The folder as loaded. Its entries are the rows' names first, each at
+    // its row's place, then the folder's other names.
     QStringList FFolderNames;
-    std::vector<QString> FFolded;          // case-insensitive folders: FFolderNames folded
-    std::vector<std::uint64_t> FHashes;    // per folder name, its key's hash
-    TFilter FFolderFilter;                 // the folder's names, room left for as many new ones
-    TTable FTable;                         // the folder's names
-    std::vector<int> FRowIds;              // row -> index into FFolderNames
+    std::vector<QString> FFolderCaseFolded;   // case-insensitive folders: FFolderNames case-folded
+    std::vector<std::size_t> FEntryHashes;    // per entry, of its key
+    TIndexSet FFolderIds = IndexSet(false);   // the first entry of each key
+    std::vector<int> FRowIds;                 // row -> the entry of its current name
     bool FCaseInsensitive = false;
     plat::TFileSystemRules FRules;
-    int FFolderEntries = 0;                // a folder that cannot grow: the entries its names take
+    int FFolderEntries = 0;   // a folder that cannot grow: the entries its names take
+    int FEntries = 0;         // the same as the simulated pass goes
 
-    // The pass under way. Steps check and hash the names while the preview
-    // still has them at hand; Finish asks the folder for all of them in a
-    // few tight loops, where the processor overlaps the cache misses of many
-    // rows instead of waiting for each between the preview's own work.
-    static constexpr int kNew = -1;        // new to the folder, the first row to take it
-    static constexpr int kDoubtful = -2;   // new to the folder, perhaps taken by an earlier row
-    // New to the folder and taken first by the earlier row `row`.
-    static constexpr int TakenBy(int row) { return -3 - row; }
-    static constexpr int TakerOf(int found) { return -3 - found; }
+    // A row whose outcome depends on the folder and on the rows before it.
     struct TPending {
-        std::uint64_t Hash;
         int Row;
-        int Found;   // the folder's entry of that name, or kNew, kDoubtful, TakenBy(row)
+        int FolderId = kNone;     // the folder's entry that has the new name
+        int FirstTaker = kNone;   // else the earlier row that takes the new name first
     };
-    static constexpr std::size_t kDoubtMapBits = 65536;
+    // Who holds a name of the folder at a point of the simulated pass.
+    struct THolder {
+        enum class TKind : std::uint8_t { OwnFile, Free, Row } Kind = TKind::OwnFile;
+        int Row = kNone;   // Kind == Row
+    };
+
+    // The pass under way, and its working memory, kept for the next pass
+    // (each keystroke of an option plans again) until SetFolder.
     const QStringList* FNewNames = nullptr;
-    // A pass's working memory, kept for the next pass and let go with the folder.
-    struct TWork {
-        std::vector<QString> NewFolded;       // case-insensitive folders: the new names folded
-        std::vector<TPending> Pending;        // rows whose outcome the folder decides
-        std::vector<int> Holder;              // per folder name: who holds it now
-        TFilter Seen;                         // the folder's names and the new names so far
-        std::vector<std::uint64_t> Doubtful;  // the hashes of the doubtful new names
-        std::array<std::uint64_t, kDoubtMapBits / 64> DoubtMap;   // a bit for each place a doubtful hash takes
-        std::vector<std::uint32_t> Suspects;  // pending rows that may share a doubtful name
-        TTable Fresh;                         // new names that may be taken twice -> the first row
-        int Entries = 0;                      // a folder that cannot grow: the entries in use
-    };
-    TWork FWork;
+    std::vector<QString> FNewCaseFolded;       // case-insensitive folders: the new names case-folded
+    std::vector<std::size_t> FNewNameHashes;   // per row, of its new name's key
+    std::vector<TPending> FPending;
+    TIndexSet FNewNameRows = IndexSet(true);   // the first row to take each key new to the folder
+    std::vector<THolder> FHolders;             // per folder entry
     TRenamePlan FPass;
 };

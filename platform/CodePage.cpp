@@ -1,6 +1,5 @@
 #include "platform/CodePage.h"
 
-#include "platform/CodeUnits.h"
 #include "platform/LegacyName.h"
 #include "platform/TestSeam.h"
 
@@ -328,59 +327,27 @@ void DecodeWith(const QByteArray& codeset, const char* bytes, qsizetype n, QStri
     out.append(reinterpret_cast<const QChar*>(units.constData()), units.size() / qsizetype(sizeof(char16_t)));
 }
 
-// Appends the UTF-8 bytes of `name`, escapes as their bytes. False on a
-// surrogate half that is no escape.
-bool EncodeUtf8(QStringView name, QByteArray& out)
+bool IsEscapeAt(QStringView name, qsizetype i)
 {
-    const char16_t* p = name.utf16();
-    const qsizetype n = name.size();
-    // At most three bytes per code unit: written in place, then cut to size.
-    const qsizetype start = out.size();
-    out.resize(start + 3 * n);
-    char* const begin = out.data();
-    char* o = begin + start;
-    for (qsizetype i = 0; i < n;) {
-#if defined(__SSE2__)
-        // Paths are mostly plain ASCII: eight code units become eight
-        // bytes at a time (a rename encodes two paths).
-        if (i + 8 <= n) {
-            const __m128i units = EightUnits(p + i);
-            if (AllLanesZero(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))))) {
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(units, units));
-                i += 8;
-                o += 8;
-                continue;
-            }
-        }
-#endif
-        char32_t cp = p[i++];
-        if (cp < 0x80) {
-            *o++ = char(cp);
+    return IsEscapeUnit(name[i].unicode()) && !(i > 0 && name[i - 1].isHighSurrogate());
+}
+
+// Appends the bytes of `name`: each escape as its byte, the text between
+// them through `encodeRun`, which returns false when a run cannot be encoded.
+template <typename TEncodeRun>
+bool EncodeRuns(QStringView name, QByteArray& out, TEncodeRun encodeRun)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool end = i == name.size();
+        if (!end && !IsEscapeAt(name, i))
             continue;
-        }
-        if (QChar::isHighSurrogate(cp) && i < n && QChar::isLowSurrogate(p[i])) {
-            cp = QChar::surrogateToUcs4(char16_t(cp), p[i]);
-            ++i;
-        } else if (IsEscapeUnit(char16_t(cp))) {
-            *o++ = char(cp - kEscapeBase);
-            continue;
-        } else if (QChar::isSurrogate(cp)) {
-            out.truncate(start);
+        if (i > from && !encodeRun(name.mid(from, i - from), out))
             return false;
-        }
-        if (cp < 0x800) {
-            *o++ = char(0xC0 | (cp >> 6));
-        } else if (cp < 0x10000) {
-            *o++ = char(0xE0 | (cp >> 12));
-            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-        } else {
-            *o++ = char(0xF0 | (cp >> 18));
-            *o++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-        }
-        *o++ = char(0x80 | (cp & 0x3F));
+        if (!end)
+            out.append(char(name[i].unicode() - kEscapeBase));
+        from = i + 1;
     }
-    out.truncate(o - begin);
     return true;
 }
 
@@ -395,24 +362,24 @@ bool EncodeRun(iconv_t cd, QStringView run, QByteArray& out)
     return true;
 }
 
+// Appends the UTF-8 bytes of `name`. False on a surrogate half that is no
+// escape: Qt would write it as a replacement character.
+bool EncodeUtf8(QStringView name, QByteArray& out)
+{
+    if (HasBrokenCharacter(name, true))
+        return false;
+    return EncodeRuns(name, out, [](QStringView run, QByteArray& to) {
+        to += run.toUtf8();
+        return true;
+    });
+}
+
 bool EncodeWith(const QByteArray& codeset, QStringView name, QByteArray& out)
 {
     TConverter conv(codeset, kUtf16Native);
     if (!conv.IsOpen())
         return false;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= name.size(); ++i) {
-        const bool escape = i < name.size() && IsEscapeUnit(name[i].unicode())
-                            && !(i > 0 && name[i - 1].isHighSurrogate());
-        if (i < name.size() && !escape)
-            continue;
-        if (i > from && !EncodeRun(conv.Handle(), name.mid(from, i - from), out))
-            return false;
-        if (escape)
-            out.append(char(name[i].unicode() - kEscapeBase));
-        from = i + 1;
-    }
-    return true;
+    return EncodeRuns(name, out, [&conv](QStringView run, QByteArray& to) { return EncodeRun(conv.Handle(), run, to); });
 }
 
 } // namespace
@@ -440,7 +407,7 @@ QByteArray EncodeFileName(QStringView name, bool* ok)
 bool HasByteEscapes(QStringView name)
 {
     for (qsizetype i = 0; i < name.size(); ++i)
-        if (IsEscapeUnit(name[i].unicode()) && !(i > 0 && name[i - 1].isHighSurrogate()))
+        if (IsEscapeAt(name, i))
             return true;
     return false;
 }
@@ -481,7 +448,7 @@ QString DisplayFileName(const QString& name)
     shown.reserve(name.size() * 2);
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
-        if (IsEscapeUnit(c) && !(i > 0 && name[i - 1].isHighSurrogate()))
+        if (IsEscapeAt(name, i))
             shown += QStringLiteral("\\x") + QString::number(unsigned(c - kEscapeBase), 16).toUpper();
         else
             shown += QChar(c);

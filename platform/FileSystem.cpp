@@ -1,16 +1,15 @@
 #include "platform/FileSystem.h"
 
 #include "platform/CodePage.h"
-#include "platform/CodeUnits.h"
 #include "platform/DirSearch.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <cerrno>
-#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -261,62 +260,12 @@ bool IsDeviceName(QStringView name)
 
 // Every code unit of `name` is printable ASCII other than "/" (DEL counts
 // as printable here; only Windows' rules refuse it).
-#if defined(__SSE2__)
-// Eight code units at a time: the plan asks this for every row of every
-// preview, and against four at a time it saves about 0.4 ms of a preview
-// of 100,000 rows in the window.
-bool IsPlainAscii(QStringView name)
+bool IsPrintableAsciiWithoutSlash(QStringView name)
 {
-    const char16_t* p = name.utf16();
-    const qsizetype n = name.size();
-    if (n < 4) {
-        bool plain = true;
-        for (qsizetype i = 0; i < n; ++i)
-            plain = plain && p[i] >= 0x20 && p[i] < 0x80 && p[i] != u'/';
-        return plain;
-    }
-    const __m128i space = _mm_set1_epi16(0x20), span = _mm_set1_epi16(0x7F - 0x20), slash = _mm_set1_epi16(u'/');
-    __m128i odd = _mm_setzero_si128();
-    const auto check = [&](__m128i units) {
-        // Below the space a unit wraps round to a large value: one
-        // saturating subtraction leaves something only outside 0x20-0x7F.
-        odd = _mm_or_si128(odd, _mm_subs_epu16(_mm_sub_epi16(units, space), span));
-        odd = _mm_or_si128(odd, _mm_cmpeq_epi16(units, slash));
-    };
-    const auto four = [](const char16_t* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
-    if (n < 8) {
-        check(_mm_unpacklo_epi64(four(p), four(p + n - 4)));   // the first four and the last four
-    } else {
-        for (qsizetype i = 0; i + 8 < n; i += 8)
-            check(EightUnits(p + i));
-        check(EightUnits(p + n - 8));   // the last eight, overlapping the block before them
-    }
-    return AllLanesZero(odd);
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x80 && c != u'/';
+    });
 }
-#else
-bool IsPlainAscii(QStringView name)
-{
-    constexpr std::uint64_t kHigh = 0x8000 * kUnitLanes;
-    const auto lessThan = [](std::uint64_t w, std::uint64_t n) { return (w - n * kUnitLanes) & ~w & kHigh; };
-    const auto hasZero = [&](std::uint64_t w) { return lessThan(w, 1); };
-    const char16_t* p = name.utf16();
-    const qsizetype n = name.size();
-    std::uint64_t odd = 0;
-    qsizetype i = 0;
-    const auto check = [&](const char16_t* q) {
-        const std::uint64_t w = FourUnits(q);
-        odd |= NonAsciiBits(w) | lessThan(w, 0x20) | hasZero(w ^ (u'/' * kUnitLanes));
-    };
-    for (; i + 4 <= n; i += 4)
-        check(p + i);
-    if (i < n && n >= 4)
-        check(p + n - 4);   // the last four, overlapping the block before them
-    else
-        for (; i < n; ++i)
-            odd |= std::uint64_t(p[i] >= 0x80 || p[i] < 0x20 || p[i] == u'/');
-    return odd == 0;
-}
-#endif
 
 bool IsWindowsForbidden(char16_t c)
 {
@@ -330,17 +279,17 @@ std::mutex& RulesLock()
     return lock;
 }
 
-// Ordered, not hashed: it holds a handful of folders, and with a QString
-// hash here the load and the string work after it measured up to three
-// times slower on our build machine.
+// The rules learned per folder; it holds a handful of folders.
 std::map<QString, TFolderRules, std::less<>>& RememberedRules()
 {
     static std::map<QString, TFolderRules, std::less<>> rules;
     return rules;
 }
 
-// A view, so that the lookup each rename makes copies nothing.
-QStringView FolderKey(QStringView dir)
+// The folder's path as the remembered rules are filed under it: no trailing
+// "/", "." for the working folder. A view, so that the lookup each rename
+// makes copies nothing.
+QStringView RulesKey(QStringView dir)
 {
     if (dir.isEmpty())
         return u".";
@@ -477,12 +426,11 @@ TNameRefusal CheckFileName(QStringView name, const TFileSystemRules& rules, QStr
         return TNameRefusal::Empty;
     if (name.size() <= 2 && (name == u"." || name == u".."))
         return TNameRefusal::DotName;
-    // The plan asks this for every row of every preview. Most names are
-    // plain ASCII without "/" or control characters: a block of code units
-    // at a time tells so. Any other name is walked character by character.
+    // Most names are printable ASCII without "/": one quick pass tells so,
+    // and only other names are looked at character by character.
     bool surrogates = false;
     bool nonAscii = false;
-    if (rules.WindowsCharacters || !IsPlainAscii(name)) {
+    if (rules.WindowsCharacters || !IsPrintableAsciiWithoutSlash(name)) {
         for (const QChar c : name) {
             const char16_t u = c.unicode();
             if (u == u'/')
@@ -582,7 +530,7 @@ TFolderRules LearnFolderRules(const QString& dir, const QStringList& folderNames
     rules.FileSystem = FileSystemRules(dir);
     rules.CaseInsensitive = IgnoresCase(dir, folderNames, &rules.FileSystem);
     std::lock_guard<std::mutex> lock(RulesLock());
-    RememberedRules().insert_or_assign(FolderKey(dir).toString(), rules);
+    RememberedRules().insert_or_assign(RulesKey(dir).toString(), rules);
     return rules;
 }
 
@@ -590,7 +538,7 @@ TFolderRules FolderRules(QStringView dir)
 {
     {
         std::lock_guard<std::mutex> lock(RulesLock());
-        const auto it = RememberedRules().find(FolderKey(dir));
+        const auto it = RememberedRules().find(RulesKey(dir));
         if (it != RememberedRules().end())
             return it->second;
     }
@@ -601,7 +549,7 @@ TFolderRules FolderRules(QStringView dir)
 void RememberNoHardLinks(QStringView dir)
 {
     std::lock_guard<std::mutex> lock(RulesLock());
-    const auto it = RememberedRules().find(FolderKey(dir));
+    const auto it = RememberedRules().find(RulesKey(dir));
     if (it != RememberedRules().end())
         it->second.NoHardLinks = true;
 }

@@ -20,7 +20,9 @@ QString Trim(const QString& s)
     return s.mid(b, e - b);
 }
 
-QString Fold(const QString& s)
+// Sections and keys are found without regard to case: stored and looked up
+// upper-cased.
+QString LookupKey(const QString& s)
 {
     return s.toUpper();
 }
@@ -69,7 +71,7 @@ void TMemIniFile::AddLine(const QString& raw, std::optional<QString>& section)
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
         return;
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
-        section = Fold(Trim(line.mid(1, line.size() - 2)));
+        section = LookupKey(Trim(line.mid(1, line.size() - 2)));
         FSections.insert(*section, {}); // a repeated section starts afresh
         return;
     }
@@ -78,15 +80,15 @@ void TMemIniFile::AddLine(const QString& raw, std::optional<QString>& section)
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return;
-    FSections[*section].insert(Fold(Trim(line.left(eq))), Trim(line.mid(eq + 1)));
+    FSections[*section].insert(LookupKey(Trim(line.left(eq))), Trim(line.mid(eq + 1)));
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    const auto s = FSections.constFind(Fold(section));
+    const auto s = FSections.constFind(LookupKey(section));
     if (s == FSections.cend())
         return defaultValue;
-    const auto k = s->constFind(Fold(ident));
+    const auto k = s->constFind(LookupKey(ident));
     if (k == s->cend())
         return defaultValue;
     return *k;
@@ -100,13 +102,13 @@ int TMemIniFile::ReadInteger(const QString& section, const QString& ident, int d
 
 bool TMemIniFile::SectionExists(const QString& section) const
 {
-    return FSections.contains(Fold(section));
+    return FSections.contains(LookupKey(section));
 }
 
 bool TMemIniFile::ValueExists(const QString& section, const QString& ident) const
 {
-    const auto s = FSections.constFind(Fold(section));
-    return s != FSections.cend() && s->contains(Fold(ident));
+    const auto s = FSections.constFind(LookupKey(section));
+    return s != FSections.cend() && s->contains(LookupKey(ident));
 }
 
 bool TMemIniFile::StrToInt(const QString& s, int& value)

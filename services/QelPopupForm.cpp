@@ -1,7 +1,7 @@
 #include "services/QelPopupForm.h"
 
 #include "platform/Exception.h"
-#include "platform/WebBrowser.h"
+#include "services/WebBrowser.h"
 #include "support/QelFile.h"
 
 #include <QDate>

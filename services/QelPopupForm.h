@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WebBrowser.h"
+#include "services/WebBrowser.h"
 #include "support/QelItems.h"
 
 #include <QObject>

@@ -26,6 +26,13 @@ void ErrorBox(const QString& text, const QString& caption = QStringLiteral("é”™è
 // an exception leaves the modal loop. The caller must not touch `form` again.
 void FormShowModal(QDialog* form);
 
+// Moves the top-level `window` so that its centre is the centre of its owner
+// (the window of its parent widget, frame included), or of its screen's
+// available area when it has no visible owner; kept on that screen when the
+// owner is too near its edge. The windows draw their own frames, so no
+// system frame is reckoned in. The boxes and modal forms above are placed so.
+void CentreOverOwner(QWidget* window);
+
 // Pops `menu` up at the mouse cursor.
 void PopMenu(QMenu* menu);
 // Pops `menu` up `dx` pixels right of the control's left edge and `dy`

@@ -53,21 +53,6 @@ void HideAppBar()
     plat::KeepAllOffTaskbar();
 }
 
-void CentreOverOwner(QWidget* window)
-{
-    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    QScreen* screen = owner && owner->isVisible() ? owner->screen() : window->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QRect area = owner && owner->isVisible() ? owner->frameGeometry() : available;
-    const QSize size = window->frameGeometry().size();
-    QPoint at(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-    at.setX(std::max(available.left(), std::min(at.x(), available.x() + available.width() - size.width())));
-    at.setY(std::max(available.top(), std::min(at.y(), available.y() + available.height() - size.height())));
-    window->move(at);
-}
-
 void SetFormPosAtMouse(QWidget* form)
 {
     if (form)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MenuItem.h"
+#include "support/MenuItem.h"
 
 #include <QObject>
 #include <QPoint>
@@ -18,12 +18,6 @@ void SetFormOnDeskTop(QWidget* form);
 // Keeps the application's windows off the taskbar, the open ones and every
 // one shown later.
 void HideAppBar();
-// Moves the top-level `window` so that its centre is the centre of its owner
-// (the window of its parent widget, frame included), or of its screen's
-// available area when it has no visible owner; kept on that screen when the
-// owner is too near its edge. The windows draw their own frames, so no
-// system frame is reckoned in.
-void CentreOverOwner(QWidget* window);
 // Moves the form's top-left corner to the mouse pointer.
 void SetFormPosAtMouse(QWidget* form);
 // Moves the form by the pointer's movement since `point`, then stores the

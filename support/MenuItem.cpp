@@ -1,4 +1,4 @@
-#include "platform/MenuItem.h"
+#include "support/MenuItem.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "platform/WebBrowser.h"
+#include "services/WebBrowser.h"
 
 #include "platform/HttpClient.h"
 
