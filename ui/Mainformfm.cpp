@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -644,11 +645,19 @@ void TMainForm::PlaceOnScreen()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    ensurePolished();   // the skin's fonts decide the minimum size
     // Every tab shows at the layout's size; on a screen too narrow for all
     // of them (a large scale factor) they scroll instead.
-    pgcOp->setUsesScrollButtons(false);
+    const auto scrollTabs = [this](bool scroll) {
+        pgcOp->setUsesScrollButtons(scroll);
+        // Each layout on the way up keeps the sizes it last saw until told.
+        for (QWidget* w = pgcOp; w && w != this; w = w->parentWidget())
+            w->updateGeometry();
+        layout()->activate();
+    };
+    scrollTabs(false);
     if (minimumSizeHint().width() > available.width())
-        pgcOp->setUsesScrollButtons(true);
+        scrollTabs(true);
     const QRect place = WindowPlacement(size(), minimumSizeHint(), available);
     resize(place.size());
     move(place.topLeft());
