@@ -668,7 +668,7 @@ void TMainForm::PlaceOnScreen()
 bool TMainForm::SortRows(const TSortOrder& order)
 {
     if (order == TSortOrder() || FSession.Count() == 0)
-        return FSession.SetOrder({});
+        return FSession.Order().empty() || FSession.SetOrder({});
     TProgressMonitor monitor(this, QStringLiteral("正在读取文件信息…"), ProgressTiming);
     std::optional<std::vector<int>> rows =
         FSorter.Sort(FSession.Files(), order,

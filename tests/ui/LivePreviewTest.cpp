@@ -138,22 +138,31 @@ TEST_F(LivePreviewTest, TypingIsPreviewedOnceItPausesAndEnterPreviewsAtOnce)
 TEST_F(LivePreviewTest, ANewKeystrokeSupersedesThePassUnderWay)
 {
     QStringList files;
-    for (int i = 0; i < 40; ++i)
-        files << QStringLiteral("f%1.txt").arg(i, 2, 10, QChar(u'0'));
+    for (int i = 0; i < 200; ++i)
+        files << QStringLiteral("f%1.txt").arg(i, 3, 10, QChar(u'0'));
     ClickFolder(Folder("f", files));
     ClickTab(TMainForm::pageNumber);
     Click(Form->crbNumberFileName);
     Form->PreviewTiming = {0, 0, 1};
     QStringList shown;
     QObject::connect(Form->FileList(), &QAbstractItemModel::dataChanged, Form.get(),
-            [this, &shown] { shown << Form->FileList()->Preview(0); });
+                     [this, &shown] { shown << Form->FileList()->Preview(0); });
 
+    // Looks between the slices for the pass, and types the second key into it.
+    bool typed = false;
+    std::function<void()> watch = [&] {
+        if (!Form->Session().PreviewRunning()) {
+            QTimer::singleShot(0, Form.get(), watch);
+            return;
+        }
+        QTest::keyClicks(Form->edtNumberPrefix, "b");
+        typed = true;
+    };
     QTest::keyClicks(Form->edtNumberPrefix, "a");
-    ASSERT_TRUE(testutil::WaitFor([this] { return Form->Session().PreviewRunning(); }));
-    QTest::keyClicks(Form->edtNumberPrefix, "b");
-    WaitForPreview();
+    QTimer::singleShot(0, Form.get(), watch);
+    ASSERT_TRUE(testutil::WaitFor([&] { return typed && Form->PreviewCurrent(); }));
     EXPECT_EQ(Form->FileList()->Preview(0), QStringLiteral("ab1.txt"));
-    EXPECT_EQ(Form->FileList()->Preview(39), QStringLiteral("ab40.txt"));
+    EXPECT_EQ(Form->FileList()->Preview(199), QStringLiteral("ab200.txt"));
     EXPECT_FALSE(shown.contains(QStringLiteral("a1.txt"))) << shown.join(u' ').toStdString();
 }
 
