@@ -8,6 +8,12 @@
 // few refusals to nearly all (what the plan adds to a preview is measured
 // in engine_bench).
 //
+// Then typing into a field with the folder listed, in bursts of keys 30 ms
+// apart with pauses in which a preview pass starts: the longest gap between
+// two keys of a burst the field handled, against one whole preview pass of
+// the same folder (the preview follows the typing in slices, so a key never
+// waits for a whole pass) and against the same typing over an empty list.
+//
 // Then the window's memory as the program runs, each figure in a fresh
 // process of this benchmark: resident memory after a folder is listed,
 // previewed with numbering and its plan, and refreshed, over the idle window
@@ -23,13 +29,18 @@
 #include "ui/Skinctrldm.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -161,6 +172,70 @@ void Run(int count)
     bench::RemoveFolder(dir);
 }
 
+// Types `keys` letters into the numbering prefix in bursts of six, one key
+// every 30 ms, with a pause of 250 ms after each burst: long enough for a
+// preview pass to start, so that the next burst meets it. Waits for the
+// preview to follow; the longest gap between two keys of one burst the
+// field handled, in milliseconds.
+double LongestKeyGapMs(TMainForm& form, int keys)
+{
+    constexpr int burst = 6;
+    QLineEdit* edit = form.edtNumberPrefix;
+    edit->clear();
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> handled;
+    const QMetaObject::Connection seen =
+        QObject::connect(edit, &QLineEdit::textEdited, [&] { handled.push_back(clock.nsecsElapsed()); });
+    QTimer typist;
+    typist.setSingleShot(true);
+    int sent = 0;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+        if (++sent < keys)
+            typist.start(sent % burst == 0 ? 250 : 30);
+    });
+    typist.start(0);
+    while (int(handled.size()) < keys || !form.PreviewCurrent())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(seen);
+    qint64 longest = 0;
+    for (std::size_t i = 1; i < handled.size(); ++i) {
+        if (i % burst != 0)
+            longest = std::max(longest, handled[i] - handled[i - 1]);
+    }
+    return longest / 1e6;
+}
+
+void RunTyping(int count)
+{
+    const std::string tag = std::to_string(count / 1000) + "k";
+    const QString dir = bench::MakeFolder(count);
+    const QString empty = dir + QStringLiteral("/empty");
+    QDir().mkpath(empty);
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    ChooseNumbering(form);
+    if (!form.tvDirTree->SelectPath(empty)) {
+        std::fprintf(stderr, "the folder is not in the tree\n");
+        return;
+    }
+    form.btnRefresh->click();
+    const double idleGap = LongestKeyGapMs(form, 40);
+    form.tvDirTree->SelectPath(dir);
+    form.btnRefresh->click();
+    const double passMs = bench::BestMs(3, [&] { form.btnPri->click(); });
+    const double gap = LongestKeyGapMs(form, 40);
+    bench::Report("one preview pass " + tag + " (baseline)", passMs);
+    bench::Report("longest gap between two keys typed " + tag, gap, passMs);
+    bench::Report("longest gap between two keys typed, empty list (baseline)", idleGap);
+    bench::Report("longest gap between two keys typed " + tag + " (vs empty list)", gap, idleGap);
+    QDir(empty).removeRecursively();
+    bench::RemoveFolder(dir);
+}
+
 // One figure of the window's memory, in a process of its own. `dir`, when
 // given, is a folder of `count` files made beforehand.
 void RunMemory(int count, QString dir)
@@ -203,6 +278,9 @@ void RunMemory(int count, QString dir)
 
 int main(int argc, char** argv)
 {
+    // "--typing COUNT": the typing figures alone, for another folder size.
+    if (argc > 2 && std::strcmp(argv[1], "--typing") == 0)
+        return bench::UiMain(argc, argv, [&](int) { RunTyping(std::atoi(argv[2])); });
     // "--memory COUNT [DIR]": one memory figure (see RunMemory), in a
     // process of its own.
     if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) {
@@ -212,6 +290,7 @@ int main(int argc, char** argv)
     }
     return bench::UiMain(argc, argv, [](int count) {
         Run(count);
+        RunTyping(count);
         for (const char* rows : {"100000", "1000000"}) {
             const std::string cmd = "'" + QCoreApplication::applicationFilePath().toStdString() + "' --memory " + rows;
             if (std::system(cmd.c_str()) != 0)

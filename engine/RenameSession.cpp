@@ -1,9 +1,11 @@
 #include "engine/RenameSession.h"
 
+#include <algorithm>
 #include <vector>
 
 void TRenameSession::Load(const QString& dir, const QString& mask, const TPassProgress& progress)
 {
+    AbandonPreview();   // its rows are about to go
     // The old names go first, so that the new listing can reuse their memory.
     FNames = QStringList();
     FOrder.clear();
@@ -34,6 +36,7 @@ bool TRenameSession::SetOrder(TRowOrder order)
             seen[std::size_t(entry)] = true;
         }
     }
+    AbandonPreview();
     FOrder = std::move(order);
     QStringList names;
     names.reserve(count);
@@ -46,32 +49,69 @@ bool TRenameSession::SetOrder(TRowOrder order)
 
 TRenameSession::TPreview TRenameSession::Preview(QStringList& names, bool plan)
 {
+    BeginPreview(std::move(names), plan);
+    return FinishPreview(names);
+}
+
+void TRenameSession::BeginPreview(QStringList names, bool plan)
+{
+    AbandonPreview();
     const int count = Count();
     if (names.size() != count)
         names.resize(count);
-    Operation.Start();
+    FPass.Op = Operation;
+    FPass.Op.Start();
+    FPass.Names = std::move(names);
+    FPass.Row = 0;
+    FPass.Named = false;
     // Each name is planned as the pass makes it, while it is at hand. With
     // no operation chosen the pass names nothing, and the folder is not
     // indexed for it.
-    TRenamePlanner* planner = plan && Operation.IsChosen() ? &Planner() : nullptr;
-    if (planner)
-        planner->Begin(names);
-    TPreview out;
-    for (int row = 0; row < count; ++row) {
-        TRenameStep step = Operation.Step(*Entry(row), false);
+    FPass.Planner = plan && FPass.Op.IsChosen() ? &Planner() : nullptr;
+    if (FPass.Planner)
+        FPass.Planner->Begin(FPass.Names);
+    FPass.Running = true;
+}
+
+bool TRenameSession::ContinuePreview(int rows)
+{
+    if (!FPass.Running)
+        return true;
+    const int count = Count();
+    const int end = rows >= count - FPass.Row ? count : FPass.Row + std::max(rows, 0);
+    for (int& row = FPass.Row; row < end; ++row) {
+        TRenameStep step = FPass.Op.Step(*Entry(row), false);
         if (step.Named) {
-            names[row] = std::move(step.Name);
-            out.Named = true;
+            FPass.Names[row] = std::move(step.Name);
+            FPass.Named = true;
         }
-        if (planner)
-            planner->Step();
+        if (FPass.Planner)
+            FPass.Planner->Step();
     }
-    if (planner) {
-        TRenamePlan planned = planner->Finish();
+    return FPass.Row >= count;
+}
+
+TRenameSession::TPreview TRenameSession::FinishPreview(QStringList& names)
+{
+    TPreview out;
+    if (!FPass.Running)
+        return out;
+    ContinuePreview(Count());
+    out.Named = FPass.Named;
+    if (FPass.Planner) {
+        TRenamePlan planned = FPass.Planner->Finish();
         if (out.Named)   // a pass that names nothing has no plan to show
             out.Plan = std::move(planned);
     }
+    names = std::move(FPass.Names);
+    FPass = TPass();
     return out;
+}
+
+void TRenameSession::AbandonPreview()
+{
+    // The planner starts afresh at the next Begin.
+    FPass = TPass();
 }
 
 TRenameWorkflow::TOutcome TRenameSession::Apply(const TPassProgress& progress, const std::function<void()>& reload)
@@ -90,6 +130,7 @@ TRenameWorkflow::TOutcome TRenameSession::Undo(const TPassProgress& progress, co
 
 TRenamePlan TRenameSession::Plan(const QStringList& newNames)
 {
+    AbandonPreview();   // the planner is the pass's
     return Planner().Plan(newNames);
 }
 

@@ -57,6 +57,20 @@ public:
     // indexed for that once per load, when first needed).
     TPreview Preview(QStringList& names, bool plan = true);
 
+    // The same pass in slices, for a front end that keeps answering its
+    // user while a large folder is previewed: BeginPreview takes the names
+    // to fill in, ContinuePreview runs the next `rows` rows and says whether
+    // the pass is through, FinishPreview runs what is left and hands the
+    // names back with what the pass found. The pass runs a copy of
+    // Operation taken at BeginPreview, so the settings may change while it
+    // runs. Load, SetOrder, AbandonPreview and the next BeginPreview drop a
+    // pass under way; FinishPreview then has nothing to give.
+    void BeginPreview(QStringList names, bool plan = true);
+    bool ContinuePreview(int rows);
+    TPreview FinishPreview(QStringList& names);
+    void AbandonPreview();
+    bool PreviewRunning() const { return FPass.Running; }
+
     // Renames every row by the operation, in row order, never over a file;
     // then `reload` lists the folder again (by default: Load of the same
     // folder and mask). A stop from `progress` leaves the rest untried.
@@ -79,6 +93,18 @@ private:
     TRenamePlanner FPlanner;
     bool FIndexed = false;
     TRenameWorkflow FWorkflow;
+
+    // The preview pass under way. The planner reads Names in place, so the
+    // list stays here until the pass is finished or dropped.
+    struct TPass {
+        bool Running = false;
+        TRenameOperation Op;
+        QStringList Names;
+        TRenamePlanner* Planner = nullptr;
+        int Row = 0;
+        bool Named = false;
+    };
+    TPass FPass;
 
     TRenamePlanner& Planner();
     std::function<void()> Reload(const std::function<void()>& reload);

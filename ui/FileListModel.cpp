@@ -131,6 +131,14 @@ void TFileListModel::ClearMarks()
     SetPlan(TRenamePlan());
 }
 
+void TFileListModel::SetSortCaption(const QString& caption)
+{
+    if (caption == FSortCaption)
+        return;
+    FSortCaption = caption;
+    emit headerDataChanged(Qt::Horizontal, ColFileName, ColFileName);
+}
+
 void TFileListModel::BeginUpdate()
 {
     ++FUpdating;
@@ -228,7 +236,7 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
         return QVariant();
     switch (section) {
     case ColFileName:
-        return QStringLiteral("文件名");
+        return FSortCaption.isEmpty() ? QStringLiteral("文件名") : QStringLiteral("文件名（%1）").arg(FSortCaption);
     case ColPreview:
         return QStringLiteral("预览");
     default:

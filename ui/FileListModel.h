@@ -42,11 +42,17 @@ public:
     void SetStatus(int row, int status);
     // The outcome of each row's preview, one per row.
     void SetPlan(TRenamePlan plan);
+    // The plan shown: no rows when the preview named nothing.
+    const TRenamePlan& Plan() const { return FPlan; }
     // Why the plan refuses the row ("" when it does not): the preview
     // cell's tooltip.
     QString Reason(int row) const;
     // Every row back to RowPlain.
     void ClearMarks();
+
+    // Said after the name column's caption, for an order that is not by
+    // name ("文件名（修改时间）"); "" for none.
+    void SetSortCaption(const QString& caption);
 
     // Between these, changed rows are reported once, as one range, at the end.
     void BeginUpdate();
@@ -63,6 +69,7 @@ private:
     QStringList FPreviews;
     TRenamePlan FPlan;             // no rows, or one per row
     QList<int> FStatus;            // empty until a status is set by hand
+    QString FSortCaption;
     int FUpdating = 0;
     int FFirstChanged = -1;
     int FLastChanged = -1;

@@ -6,11 +6,14 @@
 #include "platform/CodePage.h"
 #include "services/QelAdImage.h"
 #include "ui/DirTree.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FileListModel.h"
+#include "ui/FileListView.h"
 #include "ui/Placement.h"
 #include "ui/SkinForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,6 +28,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -216,8 +220,12 @@ void TMainForm::BuildControls()
     listLayout->setContentsMargins(1, 1, 1, 1);
     // A table, not a tree: its rows need no layout of their own, so 100,000
     // of them cost nothing until they are on screen.
-    lvFiles = new QTableView(bsSkinPanel4);
+    auto* fileView = new TFileListView(bsSkinPanel4);
+    fileView->SetHint(QStringLiteral("在左侧选择一个文件夹"));
+    lvFiles = fileView;
     lvFiles->setObjectName(QStringLiteral("lvFiles"));
+    // One stop for Tab: the arrow keys move inside the list.
+    lvFiles->setTabKeyNavigation(false);
     lvFiles->setModel(FFileList);
     lvFiles->verticalHeader()->hide();
     lvFiles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -232,8 +240,10 @@ void TMainForm::BuildControls()
     lvFiles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvFiles->horizontalHeader()->setStretchLastSection(false);
     lvFiles->horizontalHeader()->setSectionsMovable(false);
-    lvFiles->horizontalHeader()->resizeSection(TFileListModel::ColFileName, 260);
-    lvFiles->horizontalHeader()->resizeSection(TFileListModel::ColPreview, 260);
+    lvFiles->horizontalHeader()->setSectionsClickable(true);
+    lvFiles->horizontalHeader()->setSortIndicatorShown(false);
+    lvFiles->horizontalHeader()->resizeSection(TFileListModel::ColFileName, TFileListView::ColumnWidth);
+    lvFiles->horizontalHeader()->resizeSection(TFileListModel::ColPreview, TFileListView::ColumnWidth);
     listLayout->addWidget(lvFiles, 1);
     lvFiles->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -242,20 +252,19 @@ void TMainForm::BuildControls()
     auto* statusLayout = new QHBoxLayout(bsSkinStatusBar1);
     statusLayout->setContentsMargins(2, 0, 2, 0);
     statusLayout->setSpacing(8);
-    lblPlan = new QLabel(bsSkinStatusBar1);
+    // Long texts are cut rather than widening the list's side of the splitter.
+    lblPlan = new TElidedLabel(bsSkinStatusBar1);
     lblPlan->setObjectName(QStringLiteral("lblPlan"));
-    lblPlan->setTextFormat(Qt::PlainText);
-    lblResult = new QLabel(bsSkinStatusBar1);
+    lblResult = new TElidedLabel(bsSkinStatusBar1);
     lblResult->setObjectName(QStringLiteral("lblResult"));
-    lblResult->setTextFormat(Qt::PlainText);
     btnReport = new QPushButton(QStringLiteral("查看报告"), bsSkinStatusBar1);
     btnReport->setObjectName(QStringLiteral("btnReport"));
     btnReport->setCursor(Qt::PointingHandCursor);
     btnReport->setFlat(true);
     btnReport->setFocusPolicy(Qt::NoFocus);
     btnReport->hide();
-    statusLayout->addWidget(lblPlan);
-    statusLayout->addStretch(1);
+    lblResult->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusLayout->addWidget(lblPlan, 1);
     statusLayout->addWidget(lblResult);
     statusLayout->addWidget(btnReport);
     listLayout->addWidget(bsSkinStatusBar1);
@@ -271,6 +280,38 @@ void TMainForm::BuildControls()
     actConvertNames = new QAction(QStringLiteral("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
     actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
     pmFiles->addAction(actConvertNames);
+    pmFiles->addSeparator();
+    pmSort = pmFiles->addMenu(QStringLiteral("排序方式"));
+    pmSort->setObjectName(QStringLiteral("pmSort"));
+    auto* keys = new QActionGroup(this);
+    static const char* const keyNames[] = {"actSortName", "actSortNatural", "actSortMTime",
+                                           "actSortSize", "actSortExt",     "actSortTaken"};
+    for (std::size_t i = 0; i < kSortKeys.size(); ++i) {
+        QAction* action = pmSort->addAction(SortKeyCaption(kSortKeys[i]));
+        action->setObjectName(QLatin1String(keyNames[i]));
+        action->setCheckable(true);
+        action->setActionGroup(keys);
+        actSortKeys[i] = action;
+    }
+    pmSort->addSeparator();
+    auto* directions = new QActionGroup(this);
+    actSortAscending = pmSort->addAction(QStringLiteral("升序"));
+    actSortAscending->setObjectName(QStringLiteral("actSortAscending"));
+    actSortDescending = pmSort->addAction(QStringLiteral("降序"));
+    actSortDescending->setObjectName(QStringLiteral("actSortDescending"));
+    for (QAction* action : {actSortAscending, actSortDescending}) {
+        action->setCheckable(true);
+        action->setActionGroup(directions);
+    }
+
+    actRefresh = new QAction(QStringLiteral("刷新"), this);
+    actRefresh->setObjectName(QStringLiteral("actRefresh"));
+    actRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(actRefresh);
+
+    tmrPreview = new QTimer(this);
+    tmrPreview->setObjectName(QStringLiteral("tmrPreview"));
+    tmrPreview->setSingleShot(true);
     bsSkinScrollBar3 = lvFiles->verticalScrollBar();
     bsSkinScrollBar3->setObjectName(QStringLiteral("bsSkinScrollBar3"));
     bsSkinScrollBar4 = lvFiles->horizontalScrollBar();

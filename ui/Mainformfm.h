@@ -1,12 +1,18 @@
 #pragma once
 
+#include "engine/ListSorter.h"
 #include "engine/RenameOperation.h"
 #include "engine/RenameSession.h"
+#include "engine/SortOrder.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
+
+#include <array>
 #include <vector>
 
 class QAction;
@@ -33,9 +39,20 @@ struct TMessage;
 }
 class TSkinForm;
 
+// How the preview follows the user's typing.
+struct TPreviewTiming {
+    int DelayMs = 150;     // after the last change to a field, before the pass starts
+    int SliceMs = 8;       // a pass hands the event loop back this often
+    int SliceRows = 1024;  // rows between two looks at the clock
+};
+
 // The main window: folder tree, file list with the preview column and what
 // Apply will do to each file, the operation pages, Preview, Apply and the
 // undo of the last apply. A folder or file dropped on it lists its folder.
+//
+// The preview column always shows what Apply will do: every change to what
+// the names are made of previews again, a typed one once the typing pauses,
+// in slices between which the window goes on answering the keyboard.
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
@@ -63,11 +80,17 @@ public:
     QTableView* lvFiles;
     QMenu* pmFiles;                // the file list's context menu
     QFrame* bsSkinStatusBar1;      // under the file list
-    QLabel* lblPlan;               // what Apply will do
-    QLabel* lblResult;             // what the last apply or undo did
+    TElidedLabel* lblPlan;         // what Apply will do
+    TElidedLabel* lblResult;       // what the last apply or undo did
     QPushButton* btnReport;        // opens the files it could not rename
     QAction* actUndoRename;
     QAction* actConvertNames;      // names out of Windows archives to the system's encoding
+    QAction* actRefresh;           // F5: as the Refresh button
+    QMenu* pmSort;                 // the list's "排序方式"
+    std::array<QAction*, 6> actSortKeys;   // one per TSortKey, in kSortKeys' order
+    QAction* actSortAscending;
+    QAction* actSortDescending;
+    QTimer* tmrPreview;            // the pause after typing that starts a preview
     QFrame* bsSkinPanel5;
     TQelAdImage* QelAdImage1;
     QTabWidget* pgcOp;
@@ -125,9 +148,10 @@ public:
     // product's own site (its Targets; tests point them at a loopback server).
     TQelSiteFeatures* SiteFeatures;
 
-    // When an apply, an undo or a reload that takes long shows its progress
-    // window (with a Cancel button), and how often it updates it.
+    // When an apply, an undo, a reload or a sort that takes long shows its
+    // progress window (with a Cancel button), and how often it updates it.
     TProgressTiming ProgressTiming;
+    TPreviewTiming PreviewTiming;
 
     void tvDirTreeClick(QObject* sender);
     void btnRefreshClick(QObject* sender);
@@ -141,14 +165,42 @@ public:
     void actConvertNamesExecute(QObject* sender);
     void lvFilesContextPopup(const QPoint& pos);
     // A text field or spin box of the operation pages changed: the preview
-    // no longer shows what Apply would do with it.
+    // follows once the typing pauses.
     void edtOpValueChange(QObject* sender);
+    // Enter in a field: the preview follows at once.
+    void edtOpValueReturn(QObject* sender);
+    // The new extension was typed (previewed after a pause) or picked (at once).
+    void cbbNewExtNameChange(QObject* sender);
+    // A click on a column header: the name column sorts in natural order,
+    // a second click reverses it.
+    void lvFilesHeaderClick(int section);
+    void actSortExecute(QObject* sender);
+    // Puts the list in `order`; the numbering, the plan and Apply follow
+    // it. False, and the list as it was, when the user cancelled the
+    // reading of the files.
+    bool SetSortOrder(const TSortOrder& order);
+    TSortOrder SortOrder() const { return FSortOrder; }
+    // Reads what the sort by date taken needs; without one, photos are
+    // ordered as files without a date.
+    void SetDateTakenReader(TDateTakenReader reader) { FSorter.SetDateTakenReader(std::move(reader)); }
     // Lists the folder of a dropped path: the folder itself, or a file's folder.
     void FormDropFiles(const qel::TMessage& msg);
     // Selects the folder (absolute path) in the tree, even a hidden one or one
     // made since its parent was read, and lists it as a click on it would.
     // False when there is no such folder.
     bool OpenFolder(const QString& folder);
+
+    // The window as the user left it last time (QSettings "Ralvinor",
+    // "ralvinor"): the pages, their fields and choices, the order of the
+    // list, the window's size and the splitter; with `folder`, also the last
+    // folder listed, when it still exists. From then on the window saves
+    // them when it closes. Without saved settings nothing changes.
+    void RestoreSettings(bool folder);
+    void SaveSettings() const;
+
+    // Whether the preview column shows the names of the controls as they
+    // are: no typed change waits for its preview.
+    bool PreviewCurrent() const { return !FPreviewPending; }
 
     // The rows of lvFiles.
     TFileListModel* FileList() const { return FFileList; }
@@ -161,6 +213,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     TRenameSession FSession;
@@ -168,18 +221,57 @@ private:
     QString FReportSummary;
     std::vector<TRenameReportRow> FReportRows;
     TRenameReportForm* FReportForm = nullptr;
+    TListSorter FSorter;
+    TSortOrder FSortOrder;
+    // A change to what the names are made of has not been previewed yet:
+    // its pause is running, or the pass it started.
+    bool FPreviewPending = false;
+    QTimer* FSliceTimer;           // hands the event loop back between slices
+    TPlanCounts FPlanCounts;       // of the preview shown
+    // What the listed folder looked like when it was read, to tell whether
+    // it changed on disk since.
+    struct TFolderStamp {
+        bool Exists = false;
+        QDateTime MTime, CTime;
+        bool Racy = false;   // changed so shortly before the reading that a change just after it keeps the time
+        bool operator==(const TFolderStamp& o) const
+        {
+            return Exists == o.Exists && MTime == o.MTime && CTime == o.CTime;
+        }
+    };
+    TFolderStamp FListedStamp;
+    bool FRemembers = false;       // settings were restored: save them on close
 
     void BuildControls();
     void ConnectHandlers();
 
     void FillFileList();
     void SetOpCode(TRenameOperation::TCode code);
+    // The operation of the active page and its radio buttons.
+    void SelectOp();
     void SelectFileNameOp();
     void SelectExtNameOp();
     void SelectRemoveOp();
     // Copies the operation pages' controls into the operation's settings.
     void ReadSettings();
     void ShowPlan(TRenameSession::TPreview preview);
+    // The typed-change preview: its pause, its slices, its end.
+    void SchedulePreview();
+    void StopPreviewPass();
+    void tmrPreviewTimer();
+    void ContinuePreviewPass();
+    // Puts the list in the chosen order after a load or a change of order;
+    // false when the user cancelled it.
+    bool SortRows(const TSortOrder& order);
+    void UpdateSortControls();
+    static TFolderStamp StampOf(const QString& folder);
+    // At most the size of the screen's free area, centred on it.
+    void PlaceOnScreen();
+    // Whether the listed folder holds other entries than when it was read.
+    bool FolderChangedOnDisk() const;
+    // Brings the list and its preview up to date with the disk and the
+    // controls; what the confirmation should add about it.
+    QString BringPreviewUpToDate(QObject* sender);
     void ShowResult(TRenameWorkflow::TOutcome outcome);
     void ClearResult();
     // Whether the chosen operation reads `control`.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <algorithm>
 
 // Creates a child widget of type T named `name` at (left, top) of `parent`,
 // as the window layouts place their controls by hand. With a width, it is
@@ -15,4 +18,17 @@ T* Place(QWidget* parent, const char* name, int left, int top, int width = -1, i
     if (width >= 0)
         w->resize(width, height >= 0 ? height : w->sizeHint().height());
     return w;
+}
+
+// Where a top-level window of `wanted` size goes on a screen whose free area
+// is `available`: at most that size (never below `minimum`), centred on it,
+// and its top-left corner, with the caption bar, on it even when the window
+// cannot fit.
+inline QRect WindowPlacement(const QSize& wanted, const QSize& minimum, const QRect& available)
+{
+    QRect place(QPoint(), wanted.boundedTo(available.size()).expandedTo(minimum));
+    place.moveCenter(available.center());
+    place.moveLeft(std::max(place.left(), available.left()));
+    place.moveTop(std::max(place.top(), available.top()));
+    return place;
 }

@@ -182,10 +182,13 @@ QPushButton {
     border: 1px solid #7fa3cf; border-radius: 3px;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d5e4f6);
 }
+QPushButton:default {
+    border-color: #1f4f8f;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eaf2ff, stop:1 #a9c8ef);
+}
 QPushButton:hover { border-color: #3d7cc9; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e6effb); }
 QPushButton:pressed { background: #c3d7f0; }
 QPushButton:disabled { color: #9aa8b8; border-color: #c6d2df; background: #eef1f5; }
-QPushButton:default { border-color: #2f6bb5; }
 QRadioButton { spacing: 4px; }
 QRadioButton:disabled, QLabel:disabled { color: #9aa8b8; }
 QLineEdit, QComboBox {
@@ -204,6 +207,7 @@ QTabBar::tab {
 }
 QTabBar::tab:selected { background: #f7faff; }
 QTabBar::tab:hover:!selected { background: #e6effb; }
+QTabBar::tab:selected:focus { background: #fff3c4; border-color: #2f6bb5; text-decoration: underline; }
 QTreeView, QTableView { background: white; border: none; selection-background-color: #3d7cc9; selection-color: white; }
 QHeaderView::section {
     background: #e3ecf8; border: none; padding: 2px 4px;

@@ -42,6 +42,8 @@ int main(int argc, char** argv)
         SkinCtrlModule = new TSkinCtrlModule(&app);
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
+        // The last folder only when the command line names none.
+        MainForm->RestoreSettings(QCoreApplication::arguments().size() <= 1);
         MainForm->show();
         // What "Open with" on a folder passes; Qt has taken its own options
         // out of argv. Taken as bytes: QCoreApplication::arguments() would

@@ -3,13 +3,17 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     // Widget tests run offscreen unless the caller picked a platform (the x11
-    // tests run under xvfb-run with QT_QPA_PLATFORM=xcb).
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // tests run under xvfb-run with QT_QPA_PLATFORM=xcb). The offscreen
+    // screen is the x11 tests' 1280 by 1024: Qt's own 800 by 600 is narrower
+    // than the main window, which would shrink to fit it.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::strcmp(platform, "offscreen") == 0)
+        setenv("QT_QPA_PLATFORM", "offscreen:configfile=" RALVINOR_OFFSCREEN_CONFIG, 1);
     std::setlocale(LC_ALL, "");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

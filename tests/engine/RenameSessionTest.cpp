@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 namespace {
 
 using testutil::MakeFile;
@@ -124,6 +126,70 @@ TEST_F(RenameSessionTest, PassesGoThroughTheRowsInTheOrderShown)
     EXPECT_EQ(NamesIn(d), QStringList({"1.txt", "2.txt", "3.txt", "keep.jpg"}));
     EXPECT_EQ(ReadAll(d + "/3.txt"), "3.txt");
     EXPECT_EQ(Session.FileNames(), QStringList({"1.txt", "2.txt", "3.txt"}));
+}
+
+// Numbering from 2 over the rows shown as 5, 4, 3, 2, 1 finds most names
+// taken: a plan with outcomes of more than one kind. In slices of any size
+// the pass makes the same names and plan as in one go.
+TEST_F(RenameSessionTest, APreviewInSlicesIsTheOneShotPreview)
+{
+    List({"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"});
+    ASSERT_TRUE(Session.SetOrder({4, 3, 2, 1, 0}));
+    Numbering(2, 1);
+    QStringList expected;
+    const TRenameSession::TPreview whole = Session.Preview(expected);
+    ASSERT_EQ(expected, QStringList({"2.txt", "3.txt", "4.txt", "5.txt", "6.txt"}));
+    ASSERT_GT(whole.Plan.Counts.Refused, 0);
+
+    for (int slice : {1, 2, 4, 5, 1000}) {
+        SCOPED_TRACE(slice);
+        Session.BeginPreview(QStringList());
+        int calls = 1;
+        while (!Session.ContinuePreview(slice))
+            ++calls;
+        EXPECT_EQ(calls, (5 + slice - 1) / slice);
+        QStringList names;
+        const TRenameSession::TPreview sliced = Session.FinishPreview(names);
+        EXPECT_FALSE(Session.PreviewRunning());
+        EXPECT_EQ(names, expected);
+        EXPECT_TRUE(sliced.Named);
+        EXPECT_EQ(Outcomes(sliced.Plan), Outcomes(whole.Plan));
+        EXPECT_EQ(sliced.Plan.Counts.Renamed, whole.Plan.Counts.Renamed);
+        EXPECT_EQ(sliced.Plan.Counts.Refused, whole.Plan.Counts.Refused);
+    }
+}
+
+// The user goes on typing while a pass runs: the pass keeps the settings it
+// began with, and a new listing or order drops it instead of reading rows
+// that are gone.
+TEST_F(RenameSessionTest, APassUnderWayKeepsItsSettingsAndIsDroppedWhenTheRowsChange)
+{
+    List({"a.txt", "b.txt", "c.txt"});
+    Numbering(1, 1);
+    Session.BeginPreview(QStringList());
+    EXPECT_FALSE(Session.ContinuePreview(1));
+    Session.Operation.Settings.NumberStart = 7;
+    QStringList names;
+    Session.FinishPreview(names);
+    EXPECT_EQ(names, QStringList({"1.txt", "2.txt", "3.txt"}));
+
+    const std::function<void()> drops[] = {
+        [&] { Session.Load(d, QStringLiteral("/*.*")); },
+        [&] { ASSERT_TRUE(Session.SetOrder({2, 1, 0})); },
+        [&] { Session.AbandonPreview(); },
+        [&] { Session.Plan(QStringList({"x", "y", "z"})); },
+    };
+    for (const auto& drop : drops) {
+        Session.BeginPreview(QStringList());
+        EXPECT_TRUE(Session.PreviewRunning());
+        Session.ContinuePreview(1);
+        drop();
+        EXPECT_FALSE(Session.PreviewRunning());
+        EXPECT_TRUE(Session.ContinuePreview(1));
+        QStringList kept({"kept"});
+        EXPECT_FALSE(Session.FinishPreview(kept).Named);
+        EXPECT_EQ(kept, QStringList({"kept"}));
+    }
 }
 
 TEST_F(RenameSessionTest, AnOrderThatIsNotOneRowPerEntryIsRefused)

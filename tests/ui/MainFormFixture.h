@@ -94,6 +94,12 @@ public:
     void SetFilter(const QString& filter) { Type(Form->cbbExt->lineEdit(), filter); }
     void PickFilter(const QString& item) { Form->cbbExt->setCurrentIndex(Form->cbbExt->findText(item)); }
 
+    // Lets the event loop run until the preview follows the last change.
+    void WaitForPreview()
+    {
+        ASSERT_TRUE(testutil::WaitFor([this] { return Form->PreviewCurrent(); }));
+    }
+
     QStringList Rows() const
     {
         QStringList out;

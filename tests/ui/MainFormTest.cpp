@@ -335,7 +335,7 @@ const std::vector<TOpCase>& OpCases()
              t.Form->cbbNewExtName->setCurrentIndex(2);
          },
          [](TRenameFile& e) { bool x = false; return e.NewExtName(".jpg", false, x); }},
-        {"NewExtNameTypedWithoutDot",   // so does typing
+        {"NewExtNameTypedWithoutDot",   // so does typing, once it pauses
          [](MainFormTest& t) {
              t.ClickTab(M::pageExtName);
              t.Click(t.Form->crbNewExtName);
@@ -397,6 +397,7 @@ TEST_P(OperationTest, PreviewShowsWhatTheEngineComputes)
     ClickFolder(dir);
     ASSERT_EQ(Rows().size(), 6);
     c.Drive(*this);
+    WaitForPreview();
 
     QStringList expected;
     if (c.Engine) {
@@ -426,7 +427,8 @@ TEST_F(MainFormTest, APageWithoutChoiceKeepsTheOperationAndPagesRememberTheirs)
     EXPECT_EQ(Previews(), QStringList({"aa.txt", "ba.txt"}));
     Type(Form->edtFindString, "a");
     Type(Form->edtReplaceString, "x");
-    EXPECT_EQ(Previews(), QStringList({"aa.txt", "ba.txt"}));   // editing alone does not preview
+    WaitForPreview();                          // editing previews once the typing pauses
+    EXPECT_EQ(Previews(), QStringList({"xx.txt", "bx.txt"}));
     Click(Form->btnPri);
     EXPECT_EQ(Previews(), QStringList({"xx.txt", "bx.txt"}));
 
@@ -557,10 +559,10 @@ TEST_F(MainFormTest, NumberingWithoutATargetLeavesThePreviewColumn)
     EXPECT_EQ(Form->OpCode(), quint32(TMainForm::opNumber));
     EXPECT_EQ(Previews(), QStringList({"A.txt", "B.txt"}));
 
-    uitest::TBoxSeen seen;
-    uitest::AnswerBox(QMessageBox::Ok, &seen);
+    // Apply renames nothing, and says so instead of asking.
     Click(Form->btnApp);
-    EXPECT_TRUE(seen.Seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Form->lblResult->text(), QStringLiteral("没有要重命名的文件"));
     EXPECT_EQ(NamesIn(dir), QStringList({"a.txt", "b.txt"}));
 }
 
@@ -581,7 +583,7 @@ TEST_F(MainFormTest, ApplyAsksThenRenamesInListOrderAndReloads)
     Click(Form->btnApp);
 
     EXPECT_EQ(seen.Title, QStringLiteral("更改文件名"));
-    EXPECT_EQ(seen.Text, QStringLiteral("确定应用新文件名吗？"));
+    EXPECT_EQ(seen.Text, QStringLiteral("将重命名 1 个文件；2 个文件名已存在，不会覆盖\n确定应用新文件名吗？"));
     EXPECT_EQ(seen.Buttons, QStringList({"确定", "取消"}));
     EXPECT_EQ(seen.DefaultButton, QStringLiteral("取消"));
     EXPECT_EQ(seen.Parent, Form.get());
@@ -601,7 +603,7 @@ TEST_F(MainFormTest, ApplyUsesTheControlsAsTheyAreNowAndTheFirstEntryWinsANameCl
     Form->edtRemoveStringExtFirst->setValue(3);   // previewed: nothing removed
     Click(Form->btnPri);
     ASSERT_EQ(Previews(), QStringList({"x1.txt", "x2.txt", "y.txt"}));
-    Form->edtRemoveStringExtFirst->setValue(2);   // not previewed
+    Form->edtRemoveStringExtFirst->setValue(2);   // not previewed yet
 
     uitest::TBoxSeen seen;
     uitest::AnswerBox(QMessageBox::Ok, &seen);
@@ -614,26 +616,25 @@ TEST_F(MainFormTest, CancelChangesNothingNotEvenThePreview)
     const QString dir = Folder("apply", {"a.txt", "b.txt"});
     ClickFolder(dir);
     Click(Form->crbFileNameUpper);
-    MakeFile(dir, "c.txt");                    // a reload would show it
     uitest::TBoxSeen seen;
     uitest::AnswerBox(QMessageBox::Cancel, &seen);
     Click(Form->btnApp);
     EXPECT_TRUE(seen.Seen);
-    EXPECT_EQ(NamesIn(dir), QStringList({"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(NamesIn(dir), QStringList({"a.txt", "b.txt"}));
     EXPECT_EQ(Rows(), QStringList({"a.txt", "b.txt"}));
     EXPECT_EQ(Previews(), QStringList({"A.txt", "B.txt"}));
 }
 
-TEST_F(MainFormTest, ApplyWithoutAnOperationRenamesNothingButReloads)
+TEST_F(MainFormTest, ApplyWithNothingToRenameAsksNothingAndSaysSo)
 {
     const QString dir = Folder("apply", {"a.txt"});
     ClickFolder(dir);
     MakeFile(dir, "b.txt");
-    uitest::TBoxSeen seen;
-    uitest::AnswerBox(QMessageBox::Ok, &seen);
     Click(Form->btnApp);
-    EXPECT_TRUE(seen.Seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Form->lblResult->text(), QStringLiteral("没有要重命名的文件"));
     EXPECT_EQ(NamesIn(dir), QStringList({"a.txt", "b.txt"}));
+    // The folder changed on disk: Apply looked at it as it is now.
     EXPECT_EQ(Rows(), QStringList({"a.txt", "b.txt"}));
 }
 

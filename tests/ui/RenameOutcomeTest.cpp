@@ -4,6 +4,7 @@
 #include "WindowTestUtil.h"
 
 #include "platform/FileRename.h"
+#include "ui/RenameProgressfm.h"
 #include "ui/RenameReportfm.h"
 
 #include <QAction>
@@ -29,6 +30,25 @@ namespace {
 using testutil::MakeFile;
 using testutil::NamesIn;
 using testutil::ReadAll;
+
+// Removes a file as the next progress window shows, between two steps of
+// its pass.
+class TRemoveOnProgress : public QObject {
+public:
+    explicit TRemoveOnProgress(QString path) : FPath(std::move(path)) { qApp->installEventFilter(this); }
+    ~TRemoveOnProgress() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TRenameProgressForm*>(watched))
+            QFile::remove(FPath);
+        return false;
+    }
+
+private:
+    QString FPath;
+};
 
 class RenameOutcomeTest : public uitest::TMainFormFixture {
 public:
@@ -148,7 +168,10 @@ TEST_F(RenameOutcomeTest, ApplyReportsWhatHappenedAndListsTheRefusedFilesWithThe
 {
     const QString dir = PlanFolder();
     RemoveX();
-    QFile::remove(dir + "/cx.txt");   // gone before Apply: a refusal the plan could not foresee
+    // cx.txt goes while the pass runs, after the question: a refusal the
+    // plan could not foresee.
+    Form->ProgressTiming = {0, 0};
+    TRemoveOnProgress vanish(dir + "/cx.txt");
     Apply();
 
     EXPECT_EQ(NamesIn(dir), QStringList({"a.txt", "ax.txt", "b.txt", "bxx.txt", "e.txt", "ex.txt", "x"}));
@@ -204,9 +227,11 @@ TEST_F(RenameOutcomeTest, UndoAsksThenRestoresAChainInReverseOrder)
     EXPECT_FALSE(Form->btnReport->isVisible());
     EXPECT_TRUE(Form->actUndoRename->isEnabled());
 
-    // A second apply that renames nothing leaves the first one to undo.
-    Apply();
-    EXPECT_EQ(Form->lblResult->text(), QStringLiteral("已重命名 0 个文件，0 个失败"));
+    // A second apply, which has nothing to rename, asks nothing and leaves
+    // the first one to undo.
+    Click(Form->btnApp);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Form->lblResult->text(), QStringLiteral("没有要重命名的文件"));
     EXPECT_TRUE(Form->actUndoRename->isEnabled());
 
     const uitest::TBoxSeen cancelled = UndoByKey(QMessageBox::Cancel);
