@@ -49,6 +49,7 @@ TRenameSession::TPreview TRenameSession::Preview(QStringList& names, bool plan)
     const int count = Count();
     if (names.size() != count)
         names.resize(count);
+    Operation.Prepare(FFiles, FOrder);
     Operation.Start();
     // Each name is planned as the pass makes it, while it is at hand. With
     // no operation chosen the pass names nothing, and the folder is not
@@ -63,6 +64,11 @@ TRenameSession::TPreview TRenameSession::Preview(QStringList& names, bool plan)
             names[row] = std::move(step.Name);
             out.Named = true;
         }
+        if (!step.Reason.isEmpty()) {
+            if (out.Reasons.isEmpty())
+                out.Reasons.resize(count);
+            out.Reasons[row] = std::move(step.Reason);
+        }
         if (planner)
             planner->Step();
     }
@@ -76,6 +82,7 @@ TRenameSession::TPreview TRenameSession::Preview(QStringList& names, bool plan)
 
 TRenameWorkflow::TOutcome TRenameSession::Apply(const TPassProgress& progress, const std::function<void()>& reload)
 {
+    Operation.Prepare(FFiles, FOrder);
     const TRenameWorkflow::TOperation op{[this] { Operation.Start(); },
                                          [this](int row, bool rename) { return Operation.Step(*Entry(row), rename); }};
     return FWorkflow.Apply(

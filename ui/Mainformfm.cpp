@@ -86,6 +86,7 @@ void TMainForm::ConnectHandlers()
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
+    ConnectMetaPages();
     for (QLineEdit* edit : {edtFindString, edtReplaceString, edtRemoveString, edtNumberPrefix, edtNumberSuffix,
                             edtInsertString})
         connect(edit, &QLineEdit::textChanged, this, Guarded([this, edit] { edtOpValueChange(edit); }));
@@ -159,6 +160,12 @@ void TMainForm::pgcOpChange(QObject* sender)
     case pageInsert:
         SetOpCode(opInsert);
         break;
+    case pageDate:
+        SetOpCode(opDateName);
+        break;
+    case pageTags:
+        SetOpCode(opTagName);
+        break;
     default:
         break;   // the help page keeps the operation chosen before
     }
@@ -225,6 +232,7 @@ void TMainForm::ReadSettings()
     s.NumberTarget = crbNumberFileName->isChecked()  ? TRenameSettings::NumberBaseName
                      : crbNumberExtName->isChecked() ? TRenameSettings::NumberExtName
                                                      : TRenameSettings::NumberNone;
+    MetaPages.ReadSettings(s, FSession.Operation.Code);
 }
 
 void TMainForm::btnPriClick(QObject*)
@@ -233,9 +241,13 @@ void TMainForm::btnPriClick(QObject*)
         return;
     btnApp->setEnabled(true);
     ReadSettings();
+    if (!MetaPassReady(false))
+        return;
     TRenameSession::TPreview preview;
     FFileList->EditPreviews([&](QStringList& names) { preview = FSession.Preview(names); });
+    QStringList notes = std::move(preview.Reasons);
     ShowPlan(std::move(preview));
+    FFileList->SetNotes(std::move(notes));
 }
 
 void TMainForm::edtOpValueChange(QObject* sender)
@@ -260,7 +272,7 @@ bool TMainForm::OpReads(const QObject* control) const
     case opInsert:
         return control == edtInsertString || control == edtInsertPos;
     default:
-        return false;
+        return MetaPages.Reads(FSession.Operation.Code, control);
     }
 }
 
@@ -289,6 +301,8 @@ void TMainForm::btnAboutClick(QObject*)
 void TMainForm::btnAppClick(QObject* sender)
 {
     if (FFileList->rowCount() == 0)
+        return;
+    if (!MetaPassReady(true))
         return;
     if (!qel::AskBox(QStringLiteral("确定应用新文件名吗？"), QStringLiteral("更改文件名"), this))
         return;
