@@ -1,6 +1,9 @@
 #include "cli/CommandLine.h"
 
 #include "engine/ListSorter.h"
+#include "engine/MetaNames.h"
+#include "engine/MetadataBatch.h"
+#include "engine/MetadataCache.h"
 #include "engine/RenameSession.h"
 #include "engine/RenameTexts.h"
 #include "engine/SortOrder.h"
@@ -17,6 +20,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -60,19 +64,34 @@ constexpr TOperationOption OperationOptions[] = {
     {"--remove-range", TRenameOperation::opRemoveStringExt},
     {"--insert", TRenameOperation::opInsert},
     {"--to-utf8", TRenameOperation::opConvertNames},
+    {"--date", TRenameOperation::opDateName},
+    {"--tags", TRenameOperation::opTagName},
 };
 
-// Options that only mean something with one operation.
+// Options that only mean something with one operation, or two.
 struct TModifier {
     const char* Name;
     TRenameOperation::TCode Code;
+    TRenameOperation::TCode Also = TRenameOperation::opNone;
 };
 
 constexpr TModifier Modifiers[] = {
     {"--start", TRenameOperation::opNumber},  {"--step", TRenameOperation::opNumber},
     {"--digits", TRenameOperation::opNumber}, {"--prefix", TRenameOperation::opNumber},
     {"--suffix", TRenameOperation::opNumber}, {"--on-ext", TRenameOperation::opNumber},
-    {"--at", TRenameOperation::opInsert},
+    {"--at", TRenameOperation::opInsert},     {"--date-source", TRenameOperation::opDateName},
+    {"--no-dedupe", TRenameOperation::opDateName, TRenameOperation::opTagName},
+};
+
+struct TDateSourceName {
+    const char* Name;
+    TDateSource Source;
+};
+
+constexpr TDateSourceName DateSources[] = {
+    {"taken", TDateSource::Taken},
+    {"mtime", TDateSource::Modified},
+    {"taken-or-mtime", TDateSource::TakenOrModified},
 };
 
 QString HelpText()
@@ -96,6 +115,13 @@ QString HelpText()
               "  --remove-range FIRST COUNT  从第 FIRST 个字符起删除 COUNT 个字符\n"
               "  --insert S [--at POS]       在第 POS 个字符处（默认 1）添加字符串 S\n"
               "  --to-utf8                   把 GB18030 编码的文件名转换为 UTF-8\n"
+              "  --date PATTERN              主文件名换成日期，PATTERN 用 Qt 的日期格式，例如 yyyyMMdd_HHmmss；\n"
+              "                              可含 {原文件名} 和 {序号}（{序号:3} 补足 3 位），可加：\n"
+              "      --date-source SOURCE  taken（拍摄日期）、mtime（修改时间）、\n"
+              "                            taken-or-mtime（拍摄日期，没有时用修改时间，默认）\n"
+              "  --tags PATTERN              主文件名换成标签，例如 \"{艺术家} - {标题}\"、\"{音轨:2} {标题}\"；\n"
+              "                              字段：{艺术家} {标题} {专辑} {音轨} {年份} {相机型号} {镜头} {原文件名}\n"
+              "  --no-dedupe                 （--date、--tags）重名时不添加序号 _1、_2……，而是不重命名\n"
               "\n"
               "选项：\n"
               "  --filter MASK               文件过滤（通配符，默认 *.*）\n"
@@ -201,6 +227,16 @@ TRequest Parse(int argc, char** argv)
             case TRenameOperation::opInsert:
                 s.Insert = value();
                 break;
+            case TRenameOperation::opDateName:
+                s.DatePattern = value();
+                if (const QString error = DatePatternError(s.DatePattern); !error.isEmpty())
+                    throw TUsageError{QStringLiteral("--date：") + error};
+                break;
+            case TRenameOperation::opTagName:
+                s.TagPattern = value();
+                if (const QString error = TagPatternError(s.TagPattern); !error.isEmpty())
+                    throw TUsageError{QStringLiteral("--tags：") + error};
+                break;
             default:
                 break;
             }
@@ -222,6 +258,19 @@ TRequest Parse(int argc, char** argv)
             ;
         else if (arg == QLatin1String("--at"))
             s.InsertPos = number(INT_MIN);
+        else if (arg == QLatin1String("--date-source")) {
+            const QString name = value();
+            bool known = false;
+            for (const TDateSourceName& d : DateSources) {
+                if (name == QLatin1String(d.Name)) {
+                    s.DateSource = d.Source;
+                    known = true;
+                }
+            }
+            if (!known)
+                throw TUsageError{Tr("--date-source 只认 taken、mtime、taken-or-mtime，而不是“%1”").arg(name)};
+        } else if (arg == QLatin1String("--no-dedupe"))
+            s.MakeDistinct = false;
         else if (arg == QLatin1String("--filter")) {
             r.Filter = value();
             if (r.Filter.isEmpty() || r.Filter.contains(u'/'))
@@ -252,7 +301,7 @@ TRequest Parse(int argc, char** argv)
         throw TUsageError{Tr("没有指定操作（ralvinor --help 列出所有操作）")};
     for (const QString& arg : given) {
         for (const TModifier& m : Modifiers) {
-            if (arg == QLatin1String(m.Name) && r.Operation.Code != m.Code)
+            if (arg == QLatin1String(m.Name) && r.Operation.Code != m.Code && r.Operation.Code != m.Also)
                 throw TUsageError{Tr("选项 %1 不能与 %2 一起使用").arg(arg, r.OperationOption)};
         }
     }
@@ -444,8 +493,15 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         PrintMessage(err, Tr("已取消，没有改动任何文件"));
         return 1;
     }
+    // What the files hold is read once, for the sort and the names alike.
+    std::shared_ptr<TMetadataCache> metadata;
+    if (r.Operation.NeedsPreparing() || r.Sort.Key == TSortKey::Taken) {
+        metadata = std::make_shared<TMetadataCache>();
+        session.Operation.Metadata = metadata;
+    }
     if (r.Sort != TSortOrder{}) {
         TListSorter sorter;
+        sorter.SetDateTakenReader(MakeDateTakenReader(metadata));
         const std::optional<std::vector<int>> order =
             sorter.Sort(session.Files(), r.Sort, Progress(err, Tr("正在排序…"), clock));
         EndProgressLine(err);
@@ -455,6 +511,19 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         }
         session.SetOrder(*order);
     }
+    if (r.Operation.NeedsPreparing()) {
+        QStringList paths;
+        paths.reserve(session.Count());
+        for (int row = 0; row < session.Count(); ++row)
+            paths.append(session.Entry(row)->FullName());
+        TMetadataBatch batch(metadata);
+        batch.Read(paths, Progress(err, Tr("正在读取文件信息…"), clock));
+        EndProgressLine(err);
+        if (Interrupted.load(std::memory_order_relaxed)) {
+            PrintMessage(err, Tr("已取消，没有改动任何文件"));
+            return 1;
+        }
+    }
 
     const QStringList oldNames = session.FileNames();
     QStringList names = oldNames;
@@ -463,6 +532,8 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     const auto planned = [&](int row) -> const TPlanRow* {
         return std::size_t(row) < plan.Rows.size() ? &plan.Rows[std::size_t(row)] : nullptr;
     };
+    // Why the operation left a row its name (no date, a missing tag).
+    const auto kept = [&](int row) { return preview.Reasons.value(row); };
 
     if (r.DryRun || !preview.Named || plan.Counts.Renamed == 0) {
         int refused = 0;
@@ -472,7 +543,7 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
                 ++refused;
                 PrintRow(out, oldNames[row], names[row], "refused", PlanReason(plan, row, names[row], oldNames));
             } else if (!p || p->Outcome == TPlanOutcome::Unchanged) {
-                PrintRow(out, oldNames[row], names[row], "unchanged", QString());
+                PrintRow(out, oldNames[row], names[row], "unchanged", kept(row));
             } else {
                 PrintRow(out, oldNames[row], names[row], "rename", QString());
             }
@@ -502,7 +573,7 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         else if (const TRenameReportRow* f = failures[std::size_t(row)])
             PrintRow(out, oldNames[row], names[row], p && p->Refused() ? "refused" : "failed", f->Reason);
         else if (!p || p->Outcome == TPlanOutcome::Unchanged || names[row] == oldNames[row])
-            PrintRow(out, oldNames[row], names[row], "unchanged", QString());
+            PrintRow(out, oldNames[row], names[row], "unchanged", kept(row));
         else
             PrintRow(out, oldNames[row], names[row], "renamed", QString());
     }

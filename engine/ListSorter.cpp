@@ -128,6 +128,18 @@ private:
 
 } // namespace
 
+TDateTakenReader MakeDateTakenReader(std::shared_ptr<IMetadataSource> source)
+{
+    if (!source)
+        return {};
+    return [source = std::move(source)](const QString& path, const TFileFacts&) -> std::optional<QDateTime> {
+        const TFileMetadata meta = source->Read(path);
+        if (!meta.Taken.isValid())
+            return std::nullopt;
+        return meta.Taken;
+    };
+}
+
 void TListSorter::Reset()
 {
     FFacts.clear();

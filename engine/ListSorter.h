@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FileMetadata.h"
 #include "engine/PassProgress.h"
 #include "engine/SortOrder.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,12 @@ struct TFileFacts {
 // changed file without asking the disk again. A file the reader throws a
 // std::exception for has no date; so has every file while there is no reader.
 using TDateTakenReader = std::function<std::optional<QDateTime>(const QString& path, const TFileFacts& facts)>;
+
+// The date taken as `source` reads it (EXIF date original or create date, a
+// video's recording date); nothing for a file without one, so that it sorts
+// after the dated ones. Share the cache the name operations read, and each
+// file is read once for both.
+TDateTakenReader MakeDateTakenReader(std::shared_ptr<IMetadataSource> source);
 
 // Puts the rows of one loaded folder in the order the user chose. What an
 // order needs of the files on disk (size, time, date taken) is read once per

@@ -1,12 +1,77 @@
 #include "engine/RenameOperation.h"
 
+#include "engine/DistinctNames.h"
 #include "engine/Renamefile.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
 void TRenameOperation::Start()
 {
     FNumber = Settings.NumberStart;
+    FRow = 0;
+}
+
+void TRenameOperation::Prepare(const TRenameFiles& files, const TRowOrder& order)
+{
+    FPrepared.clear();
+    if (!NeedsPreparing() || !Metadata)
+        return;
+    const TRenameSettings& s = Settings;
+    const bool tags = Code == opTagName;
+    const plat::TFileSystemRules& rules = files.Rules().FileSystem;
+    // A pattern that cannot be used leaves every name as it is, and nothing is read.
+    const QString patternError = tags ? TagPatternError(s.TagPattern) : DatePatternError(s.DatePattern);
+    const int count = files.GetCount();
+    FPrepared.reserve(std::size_t(count));
+    QStringList oldNames, bases, exts;
+    oldNames.reserve(count);
+    bases.reserve(count);
+    exts.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        const TRenameFile* entry = files.GetItem(EntryOfRow(order, row));
+        const QStringView oldBase = entry->BaseName();
+        TMadeName made{oldBase.toString(), patternError};
+        if (patternError.isEmpty()) {
+            const TFileMetadata meta = Metadata->Read(entry->FullName());
+            if (tags) {
+                made = MakeTagName(s.TagPattern, meta, oldBase, entry->ExtName, rules);
+            } else if (const TChosenDate date = ChooseDate(meta, s.DateSource); date.Reason.isEmpty()) {
+                made = MakeDateName(s.DatePattern, date.Date, oldBase, row + 1, entry->ExtName, rules);
+            } else {
+                made = {oldBase.toString(), date.Reason};
+            }
+        }
+        oldNames.append(entry->FileName);
+        bases.append(std::move(made.Base));
+        exts.append(entry->ExtName);
+        FPrepared.push_back({entry, QString(), std::move(made.Reason)});
+    }
+    // Two photos of the same second would want one name: the plan refuses
+    // the second, unless it is given a number here.
+    if (s.MakeDistinct)
+        bases = MakeNamesDistinct(oldNames, bases, exts, files.OtherNames(), files.Rules().CaseInsensitive, rules);
+    for (int row = 0; row < count; ++row)
+        FPrepared[std::size_t(row)].Base = std::move(bases[row]);
+}
+
+TRenameStep TRenameOperation::PreparedStep(TRenameFile& entry, bool rename)
+{
+    TRenameStep step;
+    const std::size_t row = FRow++;
+    // A pass over other rows than those prepared names nothing.
+    if (row >= FPrepared.size() || FPrepared[row].Entry != &entry)
+        return step;
+    const TPrepared& p = FPrepared[row];
+    step.Named = true;
+    if (!p.Reason.isEmpty()) {
+        step.Name = entry.FileName;
+        step.Reason = p.Reason;
+        return step;
+    }
+    step.Name = entry.NewBaseName(p.Base, rename, step.Failed);
+    return step;
 }
 
 TRenameStep TRenameOperation::Step(TRenameFile& entry, bool rename)
@@ -51,6 +116,9 @@ TRenameStep TRenameOperation::Step(TRenameFile& entry, bool rename)
     case opConvertNames:
         step.Name = entry.ConvertLegacyName(rename, failed);
         break;
+    case opDateName:
+    case opTagName:
+        return PreparedStep(entry, rename);
     default:
         step.Named = false;
         break;

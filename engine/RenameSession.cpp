@@ -60,8 +60,10 @@ void TRenameSession::BeginPreview(QStringList names, bool plan)
     if (names.size() != count)
         names.resize(count);
     FPass.Op = Operation;
+    FPass.Op.Prepare(FFiles, FOrder);
     FPass.Op.Start();
     FPass.Names = std::move(names);
+    FPass.Reasons = QStringList();
     FPass.Row = 0;
     FPass.Named = false;
     // Each name is planned as the pass makes it, while it is at hand. With
@@ -85,6 +87,11 @@ bool TRenameSession::ContinuePreview(int rows)
             FPass.Names[row] = std::move(step.Name);
             FPass.Named = true;
         }
+        if (!step.Reason.isEmpty()) {
+            if (FPass.Reasons.isEmpty())
+                FPass.Reasons.resize(count);
+            FPass.Reasons[row] = std::move(step.Reason);
+        }
         if (FPass.Planner)
             FPass.Planner->Step();
     }
@@ -103,6 +110,7 @@ TRenameSession::TPreview TRenameSession::FinishPreview(QStringList& names)
         if (out.Named)   // a pass that names nothing has no plan to show
             out.Plan = std::move(planned);
     }
+    out.Reasons = std::move(FPass.Reasons);
     names = std::move(FPass.Names);
     FPass = TPass();
     return out;
@@ -116,6 +124,7 @@ void TRenameSession::AbandonPreview()
 
 TRenameWorkflow::TOutcome TRenameSession::Apply(const TPassProgress& progress, const std::function<void()>& reload)
 {
+    Operation.Prepare(FFiles, FOrder);
     const TRenameWorkflow::TOperation op{[this] { Operation.Start(); },
                                          [this](int row, bool rename) { return Operation.Step(*Entry(row), rename); }};
     return FWorkflow.Apply(

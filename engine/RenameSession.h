@@ -28,6 +28,9 @@ public:
     struct TPreview {
         bool Named = false;   // the operation gave at least one row a name
         TRenamePlan Plan;     // when named and planned: an outcome per row
+        // Why the operation left a row its name (a photo without a date, a
+        // song without the tag): one per row, or none when no row has one.
+        QStringList Reasons;
     };
 
     // Lists the files of `dir` that match `mask` ("/*.*"); `progress` as
@@ -54,7 +57,9 @@ public:
     // holds a name per row (a list of another size is made one): each row
     // the operation names gets its new name, the others keep what they
     // held. With `plan`, each name is planned as it is made (the folder is
-    // indexed for that once per load, when first needed).
+    // indexed for that once per load, when first needed). An operation that
+    // needs it is prepared first (TRenameOperation::Prepare), here and in
+    // Apply, so that both give the rows the same names.
     TPreview Preview(QStringList& names, bool plan = true);
 
     // The same pass in slices, for a front end that keeps answering its
@@ -100,6 +105,7 @@ private:
         bool Running = false;
         TRenameOperation Op;
         QStringList Names;
+        QStringList Reasons;   // none, or one per row
         TRenamePlanner* Planner = nullptr;
         int Row = 0;
         bool Named = false;

@@ -4,7 +4,10 @@
 #include "engine/RenameTexts.h"
 #include "ui/Skinctrldm.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QStyle>
 
 namespace {
 
@@ -64,6 +67,7 @@ void TFileListModel::Reset(const QStringList& names)
     FPreviews.clear();
     FPreviews.resize(names.size());
     FStatus.clear();
+    FNotes.clear();
     FPlan = TRenamePlan();
     FFirstChanged = FLastChanged = -1;
     endResetModel();
@@ -137,6 +141,17 @@ void TFileListModel::SetSortCaption(const QString& caption)
         return;
     FSortCaption = caption;
     emit headerDataChanged(Qt::Horizontal, ColFileName, ColFileName);
+}
+
+void TFileListModel::SetNotes(QStringList notes)
+{
+    if (notes.size() != FNames.size())
+        notes.clear();
+    if (notes.isEmpty() && FNotes.isEmpty())
+        return;
+    FNotes = std::move(notes);
+    if (!FNames.isEmpty())
+        RowsChanged(0, int(FNames.size()) - 1, ColPreview, ColPreview);
 }
 
 void TFileListModel::BeginUpdate()
@@ -216,9 +231,16 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         }
     case Qt::BackgroundRole:
         return Status(row) == RowRefused ? QVariant(TSkinCtrlModule::RefusedBackColor()) : QVariant();
+    case Qt::DecorationRole:
+        if (index.column() == ColPreview && !Note(row).isEmpty()) {
+            if (FNoteMark.isNull())
+                FNoteMark = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+            return FNoteMark;
+        }
+        return QVariant();
     case Qt::ToolTipRole: {
         const QString& name = index.column() == ColFileName ? FNames.at(row) : FPreviews.at(row);
-        QString tip = index.column() == ColPreview ? Reason(row) : ForeignNameText(name);
+        QString tip = index.column() == ColPreview ? Joined(Reason(row), Note(row)) : ForeignNameText(name);
         bool odd = false;
         ShownName(name, &odd);
         if (odd)

@@ -3,6 +3,7 @@
 #include "engine/RenamePlan.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QList>
 #include <QStringList>
 
@@ -49,6 +50,11 @@ public:
     QString Reason(int row) const;
     // Every row back to RowPlain.
     void ClearMarks();
+    // Why the operation left each row its name (a photo without a date, a
+    // song without the tag), one per row, or none: the preview cell's
+    // tooltip, and a mark in it. A reset forgets them.
+    void SetNotes(QStringList notes);
+    QString Note(int row) const { return FNotes.value(row); }
 
     // Said after the name column's caption, for an order that is not by
     // name ("文件名（修改时间）"); "" for none.
@@ -70,6 +76,8 @@ private:
     TRenamePlan FPlan;             // no rows, or one per row
     QList<int> FStatus;            // empty until a status is set by hand
     QString FSortCaption;
+    QStringList FNotes;            // none, or one per row
+    mutable QIcon FNoteMark;       // made when first shown
     int FUpdating = 0;
     int FFirstChanged = -1;
     int FLastChanged = -1;

@@ -191,6 +191,7 @@ void TMainForm::BuildControls()
 
     tabHelp = AddPage(pgcOp, "tabHelp", QStringLiteral("帮助"));
     btnAbout = PlaceButton(tabHelp, "btnAbout", 24, 18, QStringLiteral("关于"));
+    MetaPages.Build(pgcOp);
     pgcOp->setCurrentIndex(pageFileName);
 
     // Below: the folder tree and the file list, side by side.

@@ -145,6 +145,7 @@ void TMainForm::ConnectHandlers()
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
+    ConnectMetaPages();
     for (QLineEdit* edit : {edtFindString, edtReplaceString, edtRemoveString, edtNumberPrefix, edtNumberSuffix,
                             edtInsertString}) {
         connect(edit, &QLineEdit::textChanged, this, Guarded([this, edit] { edtOpValueChange(edit); }));
@@ -257,6 +258,12 @@ void TMainForm::SelectOp()
     case pageInsert:
         SetOpCode(opInsert);
         break;
+    case pageDate:
+        SetOpCode(opDateName);
+        break;
+    case pageTags:
+        SetOpCode(opTagName);
+        break;
     default:
         break;   // the help page keeps the operation chosen before
     }
@@ -322,6 +329,7 @@ void TMainForm::ReadSettings()
     s.NumberTarget = crbNumberFileName->isChecked()  ? TRenameSettings::NumberBaseName
                      : crbNumberExtName->isChecked() ? TRenameSettings::NumberExtName
                                                      : TRenameSettings::NumberNone;
+    MetaPages.ReadSettings(s, FSession.Operation.Code);
 }
 
 void TMainForm::btnPriClick(QObject*)
@@ -331,9 +339,13 @@ void TMainForm::btnPriClick(QObject*)
         return;
     btnApp->setEnabled(true);
     ReadSettings();
+    if (!MetaPassReady(false))
+        return;
     TRenameSession::TPreview preview;
     FFileList->EditPreviews([&](QStringList& names) { preview = FSession.Preview(names); });
+    QStringList notes = std::move(preview.Reasons);
     ShowPlan(std::move(preview));
+    FFileList->SetNotes(std::move(notes));
 }
 
 void TMainForm::edtOpValueChange(QObject* sender)
@@ -387,6 +399,10 @@ void TMainForm::tmrPreviewTimer()
         return;
     }
     ReadSettings();
+    if (!MetaPassReady(false)) {
+        FPreviewPending = false;
+        return;
+    }
     FSession.BeginPreview(FFileList->Previews());
     ContinuePreviewPass();
 }
@@ -411,7 +427,9 @@ void TMainForm::ContinuePreviewPass()
     FFileList->EditPreviews([&](QStringList& names) { preview = FSession.FinishPreview(names); });
     FPreviewPending = false;
     btnApp->setEnabled(true);
+    QStringList notes = std::move(preview.Reasons);
     ShowPlan(std::move(preview));
+    FFileList->SetNotes(std::move(notes));
 }
 
 bool TMainForm::OpReads(const QObject* control) const
@@ -431,7 +449,7 @@ bool TMainForm::OpReads(const QObject* control) const
     case opInsert:
         return control == edtInsertString || control == edtInsertPos;
     default:
-        return false;
+        return MetaPages.Reads(FSession.Operation.Code, control);
     }
 }
 
@@ -462,6 +480,10 @@ void TMainForm::btnAboutClick(QObject*)
 void TMainForm::btnAppClick(QObject* sender)
 {
     if (FFileList->rowCount() == 0)
+        return;
+    // The files' metadata is read first (with its progress window): without
+    // it the date and tag pages name nothing.
+    if (!MetaPassReady(true))
         return;
     // The question is about the names on the screen behind it, so the
     // screen is brought up to date first, and again if the folder changed

@@ -5,6 +5,7 @@
 #include "engine/RenameSession.h"
 #include "engine/SortOrder.h"
 #include "ui/ElidedLabel.h"
+#include "ui/MetaPages.h"
 #include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
 
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -31,6 +33,7 @@ class QTimer;
 class QTableView;
 class TDirTree;
 class TFileListModel;
+class TMetadataCache;
 class TQelAdImage;
 class TQelCheckUpdate;
 class TQelSiteFeatures;
@@ -61,7 +64,7 @@ public:
     using enum TRenameOperation::TCode;
 
     // Tab indexes of pgcOp.
-    enum { pageFileName, pageExtName, pageReplace, pageNumber, pageRemove, pageInsert, pageHelp };
+    enum { pageFileName, pageExtName, pageReplace, pageNumber, pageRemove, pageInsert, pageHelp, pageDate, pageTags };
 
     explicit TMainForm(QWidget* owner = nullptr);
     ~TMainForm() override;
@@ -140,6 +143,7 @@ public:
     QLineEdit* edtInsertString;
     QLabel* lbl12;
     QSpinBox* edtInsertPos;
+    TMetaPages MetaPages;                // 日期 and 标签: names from what the files hold
     QTimer* tmrAdTimer;                  // SiteFeatures' start-up timer
     TQelCheckUpdate* QelCheckUpdate1;    // and its update check
     QPushButton* btnAbout;
@@ -209,6 +213,9 @@ public:
     quint32 OpCode() const { return FSession.Operation.Code; }
     // The report of the last apply or undo; null until the user opens it.
     TRenameReportForm* ReportForm() const { return FReportForm; }
+    // What the listed files hold, read once per file for the date and tag
+    // names; for the sort by date taken too (MakeDateTakenReader).
+    const std::shared_ptr<TMetadataCache>& Metadata() const { return FMetadata; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -277,6 +284,18 @@ private:
     // Whether the chosen operation reads `control`.
     bool OpReads(const QObject* control) const;
     void UpdateUndo();
+
+    // The date and tag pages (MainformMeta.cpp).
+    std::shared_ptr<TMetadataCache> FMetadata;
+    void ConnectMetaPages();
+    // Before a pass of the date or tag names (true at once for the other
+    // operations): whether the pattern is fit for use, and the metadata of
+    // every listed file is read (into FMetadata, off the GUI thread, with
+    // the progress window). When not, says why, in a box before an apply,
+    // on the status bar before a preview (whose column it empties), and the
+    // pass must not run.
+    bool MetaPassReady(bool apply);
+    void ClearPreview();
 };
 
 extern TMainForm* MainForm;

@@ -176,7 +176,7 @@ QFrame#bsSkinStatusBar1 QLabel { padding: 0px 4px; }
 QPushButton#btnReport { border: none; background: transparent; color: #1f66c2; text-decoration: underline; padding: 0px 4px; }
 QPushButton#btnReport:hover { color: #3d7cc9; }
 QSplitter#bsSkinSplitter1::handle { background: #dbe6f4; }
-QLabel, QRadioButton, QPushButton, QLineEdit, QComboBox, QSpinBox, QTabBar,
+QLabel, QRadioButton, QCheckBox, QPushButton, QLineEdit, QComboBox, QSpinBox, QTabBar,
 QTreeView, QTableView, QHeaderView, QMenu, QToolTip { font-size: 12px; color: #1c3553; }
 QPushButton {
     border: 1px solid #7fa3cf; border-radius: 3px;
@@ -189,8 +189,8 @@ QPushButton:default {
 QPushButton:hover { border-color: #3d7cc9; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e6effb); }
 QPushButton:pressed { background: #c3d7f0; }
 QPushButton:disabled { color: #9aa8b8; border-color: #c6d2df; background: #eef1f5; }
-QRadioButton { spacing: 4px; }
-QRadioButton:disabled, QLabel:disabled { color: #9aa8b8; }
+QRadioButton, QCheckBox { spacing: 4px; }
+QRadioButton:disabled, QCheckBox:disabled, QLabel:disabled { color: #9aa8b8; }
 QLineEdit, QComboBox {
     border: 1px solid #8fb0d8; background: white; padding: 0px 2px;
     selection-background-color: #3d7cc9; selection-color: white;

@@ -1,8 +1,10 @@
+#include "common/MediaFiles.h"
 #include "common/TestUtil.h"
 
 #include "cli/CommandLine.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QList>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 
 using testutil::MakeFile;
 using testutil::NamesIn;
+using testutil::ReadAll;
 
 namespace {
 
@@ -175,6 +178,12 @@ TEST(CommandLine, BadUsageChangesNothing)
         {"--lower-ext", "--sort", "random", dir},
         {"--lower-ext", QFile::encodeName(tmp.path() + "/missing")},
         {"--lower-ext", QFile::encodeName(tmp.path() + "/A.TXT")},   // a file, not a folder
+        {"--tags", "{艺术家}/{标题}", dir},                  // a pattern that would make a folder
+        {"--tags", "{作曲}", dir},                           // no such field
+        {"--date", "yyyy/MM", dir},
+        {"--date", "yyyy", "--date-source", "later", dir},
+        {"--tags", "{标题}", "--date-source", "taken", dir},   // the date's option with tags
+        {"--lower-ext", "--no-dedupe", dir},
     };
     for (const QList<QByteArray>& args : bad) {
         const TRun run = RunCli(args);
@@ -190,7 +199,8 @@ TEST(CommandLine, BadUsageChangesNothing)
     for (const char* option : {"--upper-base", "--lower-base", "--first-upper", "--upper-ext", "--lower-ext",
                                "--new-ext", "--replace", "--number", "--start", "--step", "--digits", "--prefix",
                                "--suffix", "--on-ext", "--remove", "--remove-range", "--insert", "--at",
-                               "--to-utf8", "--filter", "--dry-run", "--sort", "--reverse"})
+                               "--to-utf8", "--filter", "--dry-run", "--sort", "--reverse", "--date",
+                               "--date-source", "taken-or-mtime", "--tags", "--no-dedupe", "{艺术家}"})
         EXPECT_TRUE(text.contains(option)) << option;
 }
 
@@ -245,6 +255,91 @@ TEST(CommandLine, NumberingFollowsTheSortOrder)
     EXPECT_EQ(reversed.Status, 0);
     EXPECT_EQ(reversed.Lines[0], "Scan 12.jpg\tScan_001.jpg\trenamed\t");
     EXPECT_EQ(NamesIn(tmp.path()), QStringList({"Scan_001.jpg", "Scan_002.jpg", "Scan_003.jpg", "Scan_004.jpg"}));
+}
+
+// Photos named by the date taken: the dry run says what the pass does; of
+// two photos taken in the same second the second gets _1 and both files
+// survive; a photo without a date and a damaged one keep their names and
+// say why. Without numbers the second is refused and nothing is lost.
+TEST(CommandLine, DateNamesFromTheDateTaken)
+{
+    if (const QString missing = testutil::MissingMediaTools(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const auto makeFolder = [](const QString& dir) {
+        ASSERT_EQ(testutil::MakePhoto(dir, "a.jpg", "2023:07:14 09:30:05", "Canon EOS R5"), QString());
+        ASSERT_EQ(testutil::MakePhoto(dir, "b.jpg", "2023:07:14 09:30:05", "NIKON Z 6"), QString());
+        ASSERT_EQ(testutil::MakePhoto(dir, "c.jpg"), QString());
+        ASSERT_EQ(testutil::MakePhoto(dir, "d.jpg", "2020:01:01 00:00:00"), QString());
+        // An EXIF block cut short after its header.
+        MakeFile(dir, "broken.jpg", QByteArray::fromHex("ffd8ffe1004045786966000049492a00") + "cut");
+    };
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    makeFolder(tmp.path());
+    const QByteArray photoA = ReadAll(tmp.path() + "/a.jpg");
+    const QByteArray photoB = ReadAll(tmp.path() + "/b.jpg");
+
+    const QList<QByteArray> expected = {
+        "a.jpg\t20230714_093005.jpg\trename\t",
+        "b.jpg\t20230714_093005_1.jpg\trename\t",
+        "broken.jpg\tbroken.jpg\tunchanged\t无法读取",
+        "c.jpg\tc.jpg\tunchanged\t没有拍摄日期",
+        "d.jpg\t20200101_000000.jpg\trename\t",
+    };
+    const TRun dry = RunCli(Args({"--dry-run", "--date", "yyyyMMdd_HHmmss", "--date-source", "taken"}, tmp.path()));
+    EXPECT_EQ(dry.Status, 0) << dry.Err.toStdString();
+    EXPECT_EQ(dry.Lines.join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({"a.jpg", "b.jpg", "broken.jpg", "c.jpg", "d.jpg"}));
+
+    const TRun pass = RunCli(Args({"--date", "yyyyMMdd_HHmmss", "--date-source", "taken"}, tmp.path()));
+    EXPECT_EQ(pass.Status, 0) << pass.Err.toStdString();
+    QList<QByteArray> done = expected;
+    for (QByteArray& line : done)
+        line.replace("\trename\t", "\trenamed\t");
+    EXPECT_EQ(pass.Lines.join('\n').toStdString(), done.join('\n').toStdString());
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({"20200101_000000.jpg", "20230714_093005.jpg", "20230714_093005_1.jpg",
+                                                "broken.jpg", "c.jpg"}));
+    EXPECT_EQ(ReadAll(tmp.path() + "/20230714_093005.jpg"), photoA);
+    EXPECT_EQ(ReadAll(tmp.path() + "/20230714_093005_1.jpg"), photoB);
+
+    // The modification time stands in where there is no date taken.
+    QTemporaryDir again;
+    makeFolder(again.path());
+    ASSERT_TRUE(testutil::SetModified(again.path() + "/c.jpg", QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7))));
+    const TRun mtime = RunCli(Args({"--dry-run", "--date", "'x'yyyy-MM-dd", "--filter", "c.jpg"}, again.path()));
+    ASSERT_EQ(mtime.Lines.size(), 1);
+    EXPECT_EQ(Fields(mtime.Lines[0]).value(1), "x2021-03-04.jpg");
+
+    // The sort by date taken reads the photos' dates.
+    const TRun sorted = RunCli(Args({"--dry-run", "--number", "--sort", "taken"}, again.path()));
+    ASSERT_EQ(sorted.Lines.size(), 5);
+    EXPECT_EQ(Fields(sorted.Lines[0]).value(0), "d.jpg");
+    EXPECT_EQ(Fields(sorted.Lines[1]).value(0), "a.jpg");
+    EXPECT_EQ(Fields(sorted.Lines[2]).value(0), "b.jpg");
+
+    const TRun clash =
+        RunCli(Args({"--date", "yyyyMMdd_HHmmss", "--date-source", "taken", "--no-dedupe"}, again.path()));
+    EXPECT_EQ(clash.Status, 1);
+    ASSERT_EQ(clash.Lines.size(), 5);
+    EXPECT_EQ(Fields(clash.Lines[1]).value(2), "refused");
+    EXPECT_EQ(NamesIn(again.path()), QStringList({"20200101_000000.jpg", "20230714_093005.jpg", "b.jpg",
+                                                  "broken.jpg", "c.jpg"}));
+}
+
+// Songs named by their tags; a song without the tag keeps its name.
+TEST(CommandLine, TagNamesFromTheSongsTags)
+{
+    if (const QString missing = testutil::MissingMediaTools(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_EQ(testutil::MakeSong(tmp.path(), "1.mp3", "AC/DC", "Hells Bells", 1), QString());
+    ASSERT_EQ(testutil::MakeSong(tmp.path(), "2.mp3", "", "Shoot to Thrill", 2), QString());
+    const TRun pass = RunCli(Args({"--tags", "{音轨:2} {艺术家} - {标题}"}, tmp.path()));
+    EXPECT_EQ(pass.Status, 0) << pass.Err.toStdString();
+    EXPECT_EQ(pass.Lines.join('\n').toStdString(), "1.mp3\t01 AC_DC - Hells Bells.mp3\trenamed\t\n"
+                                                   "2.mp3\t2.mp3\tunchanged\t没有标签：艺术家");
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({"01 AC_DC - Hells Bells.mp3", "2.mp3"}));
 }
 
 } // namespace

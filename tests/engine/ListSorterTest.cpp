@@ -2,6 +2,8 @@
 
 #include "common/TestUtil.h"
 #include "engine/ApplyPassCheck.h"
+#include "engine/MetadataCache.h"
+#include "engine/RenameOperation.h"
 #include "engine/Renamefile.h"
 
 #include <QDir>
@@ -9,8 +11,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -226,6 +230,48 @@ TEST(SortOrder, NamesAndCaptions)
     }
     for (const char* other : {"", "Natural", "date", "name ", "名称"})
         EXPECT_FALSE(SortKeyFromName(QString::fromUtf8(other))) << other;
+}
+
+// The sort by date taken reads through the cache the date names read too:
+// a file the sort read is not read again for its name. Files without a
+// date taken come after, by time.
+TEST_F(TListSorterTest, DateTakenReaderOverTheMetadataCache)
+{
+    struct TSource : IMetadataSource {
+        std::map<QString, QDateTime> Taken;
+        std::atomic<int> Reads{0};
+        TFileMetadata Read(const QString& path) override
+        {
+            ++Reads;
+            TFileMetadata m;
+            m.Status = TMetaStatus::Ok;
+            m.Taken = Taken[path];
+            return m;
+        }
+    };
+    auto source = std::make_shared<TSource>();
+    source->Taken = taken;
+    auto cache = std::make_shared<TMetadataCache>(source);
+    TListSorter cached;
+    cached.SetDateTakenReader(MakeDateTakenReader(cache));
+    const auto rows = cached.Sort(set, {TSortKey::Taken, false});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(Shown(set, *rows),
+              L({"README", "Scan 1.jpg", "Scan 10.jpg", "第三集.mkv", "a.TXT", "第十二集.mkv", "b.png", "Scan 2.jpg"}));
+    EXPECT_EQ(source->Reads.load(), set.GetCount());
+
+    TRenameOperation op;
+    op.Code = TRenameOperation::opDateName;
+    op.Metadata = cache;
+    op.Prepare(set, *rows);
+    EXPECT_EQ(source->Reads.load(), set.GetCount());
+
+    // No source, no reader: no file has a date taken.
+    TListSorter without;
+    without.SetDateTakenReader(MakeDateTakenReader(nullptr));
+    const auto byTime = without.Sort(set, {TSortKey::Taken, false});
+    ASSERT_TRUE(byTime);
+    EXPECT_EQ(*byTime, *TListSorter().Sort(set, {TSortKey::MTime, false}));
 }
 
 // Numbering follows the rows as shown: in natural order "Scan 2.jpg" is

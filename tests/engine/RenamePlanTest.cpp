@@ -11,8 +11,10 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include <functional>
@@ -308,6 +310,49 @@ TEST(RenamePlan, PlannerAgreesWithAStepByStepSimulation)
 
 // The prediction must match what the apply pass really does on disk, for
 // batches full of collisions, chains and swaps.
+namespace {
+
+// Metadata drawn from a few values by the file's name, the same for a name
+// every time it is asked: photos of the same second, files without a date,
+// unreadable ones, tags holding "/" or ending in a dot, missing tags.
+class TDrawnMetadata : public IMetadataSource {
+public:
+    explicit TDrawnMetadata(quint32 seed) : FSeed(seed) {}
+    TFileMetadata Read(const QString& path) override
+    {
+        std::size_t h = qHash(path.mid(path.lastIndexOf(u'/') + 1), FSeed);
+        const auto pick = [&h](std::size_t n) {
+            const std::size_t v = h % n;
+            h /= n;
+            return v;
+        };
+        static const TMetaStatus statuses[] = {TMetaStatus::Ok, TMetaStatus::Ok, TMetaStatus::NoData,
+                                               TMetaStatus::Unreadable};
+        static const char* const texts[] = {"", "a", "A", "a/b", "b.", " 1 "};
+        TFileMetadata m;
+        m.Status = statuses[pick(std::size(statuses))];
+        const QDateTime second(QDate(2023, 7, 14), QTime(9, 30, 5));
+        switch (pick(3)) {
+        case 0: m.Taken = second; break;
+        case 1: m.Taken = second.addSecs(1); break;
+        default: break;
+        }
+        m.TakenFrom = m.Taken.isValid() ? TTakenSource::DateTimeOriginal : TTakenSource::None;
+        if (pick(4) != 0)
+            m.Modified = QDateTime(QDate(2024, 1, 2), QTime(3, 4, int(pick(2))), QTimeZone::utc());
+        m.Artist = QString::fromUtf8(texts[pick(std::size(texts))]);
+        m.Title = QString::fromUtf8(texts[pick(std::size(texts))]);
+        m.Track = int(pick(3));
+        m.Year = pick(2) == 0 ? 0 : 1980;
+        return m;
+    }
+
+private:
+    quint32 FSeed;
+};
+
+} // namespace
+
 void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, const TShownOrder& order)
 {
     QRandomGenerator rng(seed);
@@ -321,9 +366,15 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, cons
             TRenameOperation::opReplace,         TRenameOperation::opRemoveString,
             TRenameOperation::opRemoveStringExt, TRenameOperation::opNumber,
             TRenameOperation::opInsert,          TRenameOperation::opConvertNames,
+            TRenameOperation::opDateName,        TRenameOperation::opTagName,
         };
+        // Patterns that give many rows one name, the old name back, or
+        // nothing usable ("/" is refused).
+        static const char* const datePatterns[] = {"yy", "'b'", "{原文件名}", "ss{序号}", "yyyyMMdd_HHmmss", "a/yy"};
+        static const char* const tagPatterns[] = {"{艺术家}", "{标题}{音轨}", "{原文件名}{年份}", "b{音轨:2}", "{标题}/"};
         TRenameOperation op;
         op.Code = codes[rng.bounded(quint32(std::size(codes)))];
+        op.Metadata = std::make_shared<TDrawnMetadata>(rng.generate());
         TRenameSettings& s = op.Settings;
         s.NewExt = randomText(2);
         s.Find = randomText(1);
@@ -339,6 +390,11 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, cons
         s.NumberWidth = int(rng.bounded(3));
         s.NumberPrefix = randomText(2);
         s.NumberTarget = rng.bounded(2) == 0 ? TRenameSettings::NumberBaseName : TRenameSettings::NumberExtName;
+        s.DateSource = std::array{TDateSource::Taken, TDateSource::Modified,
+                                  TDateSource::TakenOrModified}[rng.bounded(3)];
+        s.DatePattern = QString::fromUtf8(datePatterns[rng.bounded(quint32(std::size(datePatterns)))]);
+        s.TagPattern = QString::fromUtf8(tagPatterns[rng.bounded(quint32(std::size(tagPatterns)))]);
+        s.MakeDistinct = rng.bounded(3) != 0;
         return op;
     };
 
@@ -362,6 +418,7 @@ void CheckPlanAgainstApply(const QString& parent, int rounds, quint32 seed, cons
         if (order)
             rows = order(set, rng);
         QStringList oldNames, newNames;
+        op.Prepare(set, rows);
         op.Start();
         for (int shown = 0; shown < set.GetCount(); ++shown) {
             TRenameFile& f = *set.GetItem(rows[std::size_t(shown)]);

@@ -5,6 +5,11 @@
 #include "common/TestUtil.h"
 
 #include <QDir>
+#include <QTimeZone>
+
+#include <atomic>
+#include <map>
+#include <memory>
 
 #include <functional>
 
@@ -222,6 +227,111 @@ TEST_F(RenameSessionTest, ListingAnotherFolderForgetsWhatUndoWouldTakeBack)
     EXPECT_FALSE(Session.Workflow().CanUndo());
     EXPECT_EQ(Session.Folder(), other);
     EXPECT_EQ(Session.Count(), 0);
+}
+
+// Metadata by file name, as a test fixes it; counts what was asked.
+class TFixedMetadata : public IMetadataSource {
+public:
+    std::map<QString, TFileMetadata> Files;
+    std::atomic<int> Reads{0};
+    TFileMetadata Read(const QString& path) override
+    {
+        ++Reads;
+        const auto it = Files.find(path.mid(path.lastIndexOf(u'/') + 1));
+        return it == Files.end() ? TFileMetadata() : it->second;
+    }
+};
+
+TFileMetadata Photo(const QDateTime& taken)
+{
+    TFileMetadata m;
+    m.Status = TMetaStatus::Ok;
+    m.Taken = taken;
+    m.TakenFrom = TTakenSource::DateTimeOriginal;
+    m.Modified = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
+    return m;
+}
+
+// Two photos of the same second, a folder already named like them, one
+// photo without a date and one that cannot be read: the two get numbers
+// after the name in the order shown, the other two keep their names and
+// say why, and Apply makes exactly the names the preview showed.
+TEST_F(RenameSessionTest, DateNamesOfOneSecondAreMadeDistinctInTheOrderShown)
+{
+    const QDateTime second(QDate(2023, 7, 14), QTime(9, 30, 5));
+    auto source = std::make_shared<TFixedMetadata>();
+    source->Files[QStringLiteral("a.jpg")] = Photo(second);
+    source->Files[QStringLiteral("b.jpg")] = Photo(second);
+    source->Files[QStringLiteral("c.jpg")] = Photo(QDateTime());
+    source->Files[QStringLiteral("d.jpg")].Status = TMetaStatus::Unreadable;
+    QDir(d).mkdir(QStringLiteral("20230714_093005.jpg"));
+    List({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    ASSERT_TRUE(Session.SetOrder({1, 0, 2, 3}));
+    TRenameOperation& op = Session.Operation;
+    op.Code = TRenameOperation::opDateName;
+    op.Metadata = source;
+    op.Settings.DateSource = TDateSource::Taken;
+
+    QStringList names;
+    TRenameSession::TPreview preview = Session.Preview(names);
+    EXPECT_EQ(names, QStringList({"20230714_093005_1.jpg", "20230714_093005_2.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(preview.Reasons, QStringList({"", "", "没有拍摄日期", "无法读取"}));
+    EXPECT_EQ(preview.Plan.Counts.Renamed, 2);
+    EXPECT_EQ(preview.Plan.Counts.Refused, 0);
+
+    // Without numbers the plan refuses what would clash, and nothing goes.
+    op.Settings.MakeDistinct = false;
+    QStringList clashing;
+    preview = Session.Preview(clashing);
+    EXPECT_EQ(clashing, QStringList({"20230714_093005.jpg", "20230714_093005.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(preview.Plan.Counts.Refused, 2);
+    EXPECT_EQ(preview.Plan.Counts.Renamed, 0);
+
+    op.Settings.MakeDistinct = true;
+    const TRenameWorkflow::TOutcome out = Session.Apply();
+    EXPECT_EQ(out.Done, 2);
+    EXPECT_TRUE(out.Rows.empty());
+    EXPECT_EQ(NamesIn(d), QStringList({"20230714_093005.jpg", "20230714_093005_1.jpg", "20230714_093005_2.jpg",
+                                       "c.jpg", "d.jpg"}));
+    EXPECT_EQ(ReadAll(d + "/20230714_093005_1.jpg"), "b.jpg");
+    EXPECT_EQ(ReadAll(d + "/20230714_093005_2.jpg"), "a.jpg");
+}
+
+// A tag pattern that would make a folder names nothing and reads no file;
+// a missing tag keeps that file's name.
+TEST_F(RenameSessionTest, TagNamesKeepTheNameWhereATagIsMissingAndRefuseAFolderInThePattern)
+{
+    auto source = std::make_shared<TFixedMetadata>();
+    TFileMetadata& song = source->Files[QStringLiteral("1.mp3")];
+    song.Status = TMetaStatus::Ok;
+    song.Artist = QStringLiteral("AC/DC");
+    song.Title = QStringLiteral("Hells Bells");
+    song.Track = 1;
+    source->Files[QStringLiteral("2.mp3")].Status = TMetaStatus::Ok;
+    List({"1.mp3", "2.mp3"});
+    TRenameOperation& op = Session.Operation;
+    op.Code = TRenameOperation::opTagName;
+    op.Metadata = source;
+
+    op.Settings.TagPattern = QStringLiteral("{艺术家}/{标题}");
+    QStringList names;
+    TRenameSession::TPreview preview = Session.Preview(names);
+    EXPECT_EQ(names, QStringList({"1.mp3", "2.mp3"}));
+    EXPECT_EQ(preview.Reasons, QStringList({"文件名模式不能含有“/”", "文件名模式不能含有“/”"}));
+    EXPECT_EQ(Session.Apply().Done, 0);
+    EXPECT_EQ(source->Reads.load(), 0);
+    EXPECT_EQ(NamesIn(d), QStringList({"1.mp3", "2.mp3"}));
+
+    op.Settings.TagPattern = QStringLiteral("{音轨:2} {艺术家} - {标题}");
+    preview = Session.Preview(names);
+    EXPECT_EQ(names, QStringList({"01 AC_DC - Hells Bells.mp3", "2.mp3"}));
+    EXPECT_EQ(preview.Reasons, QStringList({"", "没有标签：音轨"}));
+    EXPECT_EQ(Session.Apply().Done, 1);
+    EXPECT_EQ(NamesIn(d), QStringList({"01 AC_DC - Hells Bells.mp3", "2.mp3"}));
+
+    // Without a source the operation names nothing.
+    op.Metadata.reset();
+    EXPECT_FALSE(Session.Preview(names).Named);
 }
 
 } // namespace

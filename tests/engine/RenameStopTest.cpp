@@ -161,7 +161,7 @@ TEST(FullFat, TheReportNamesALostFile)
     const TRenameWorkflow::TOutcome out = pass.Apply([](TRenameFile& f, bool apply) {
         if (apply && f.FileName == u"B.JPG") {
             QFile::remove(f.FullName());
-            return TRenameWorkflow::TStep{true, true, QStringLiteral("B2.JPG")};
+            return TRenameWorkflow::TStep{true, true, QStringLiteral("B2.JPG"), QString()};
         }
         return Insert(f, apply, QStringLiteral("2"), 2);
     });

@@ -144,10 +144,12 @@ TEST_F(MainFormTest, OpensWithItsCaptionsItemsAndInitialValues)
         EXPECT_EQ(shown, QString::fromUtf8(text)) << name;
     }
 
-    const QStringList tabs = {"主文件名", "扩展名", "替换", "序号", "删除", "添加", "帮助"};
-    const char* pages[] = {"tabFileName", "tabExtName", "tabReplace", "tabNum", "tabRemove", "tabAdd", "tabHelp"};
-    ASSERT_EQ(Form->pgcOp->count(), 7);
-    for (int i = 0; i < 7; ++i) {
+    // The specified pages first, in their places; then the pages of names from what the files hold.
+    const QStringList tabs = {"主文件名", "扩展名", "替换", "序号", "删除", "添加", "帮助", "日期", "标签"};
+    const char* pages[] = {"tabFileName", "tabExtName", "tabReplace", "tabNum", "tabRemove",
+                           "tabAdd",      "tabHelp",    "tabDate",    "tabTags"};
+    ASSERT_EQ(Form->pgcOp->count(), 9);
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(Form->pgcOp->tabText(i), tabs[i]);
         EXPECT_EQ(Form->pgcOp->widget(i)->objectName(), QLatin1String(pages[i]));
     }
