@@ -37,7 +37,7 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
         // is one name: both rows stand for the first entry.
         FRowIds.push_back(*FFolderIds.insert(int(row)).first);
     }
-    // Then the folder's other names; most of them are the rows' own.
+    // Then the folder's other names; one the rows have already counts once.
     for (const QString& name : folderNames) {
         QString folded = FCaseInsensitive ? plat::CaseKey(name, FRules.CaseFold) : QString();
         const QStringView key = FCaseInsensitive ? QStringView(folded) : QStringView(name);
