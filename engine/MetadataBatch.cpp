@@ -90,7 +90,11 @@ std::vector<TFileMetadata> TMetadataBatch::Read(const QStringList& paths, const 
     if (progress) {
         const std::shared_ptr<TState> state = FState;
         const int total = int(paths.size());
-        bool goOn = true;
+        // Told once at the start, so that a progress window that is due at
+        // once (and its Cancel) does not depend on how fast the files read.
+        bool goOn = progress(0, total, QString());
+        if (!goOn)
+            Cancel();
         std::unique_lock<std::mutex> lock(state->Lock);
         while (!state->Wake.wait_for(lock, std::chrono::milliseconds(intervalMs),
                                      [&] { return state->Finished.load(std::memory_order_acquire); })) {
