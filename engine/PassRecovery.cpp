@@ -96,6 +96,8 @@ TPassAnalysis AnalyzePass(const TPassJournal& journal)
             state = TRowState::Halfway;
         else if (isThere(row.NewName, row.Identity, now))
             state = TRowState::Renamed;
+        else if (i < journal.Marks.size() && journal.Marks[i] == TRowMark::Refused)
+            state = TRowState::NotRenamed;   // the pass never renamed it: what became of it since is not ours
         else
             state = has(row.NewName) || has(row.OldName) ? TRowState::Replaced : TRowState::Missing;
         if (state != TRowState::Renamed && state != TRowState::Halfway)
@@ -221,6 +223,7 @@ TRestoreReport RestorePass(const QString& journalFolder, const TPassJournal& jou
         header.Wanted = analysis.Away();
     } else {
         header.Operation = QStringLiteral("恢复“%1”中断时留下的临时文件名").arg(h.Operation);
+        header.Repair = true;
     }
     if (!writer.Begin(journalFolder, header, rows)) {
         report.Status = TRestoreStatus::Failed;

@@ -11,7 +11,7 @@
 // Where a file of a journaled pass is now, told by its names and its
 // identity on disk, never by the progress records alone.
 enum class TRowState : std::uint8_t {
-    NotRenamed,   // under its old name
+    NotRenamed,   // under its old name, or a rename the pass refused
     Renamed,      // under its new name
     Halfway,      // under the intermediate name of a two-step rename
     Missing,      // under none of its names: renamed, moved or deleted since

@@ -299,7 +299,10 @@ void TMainForm::btnAppClick(QObject* sender)
         btnRefreshClick(sender);
     });
     UpdateUndo();
+    const QString error = outcome.Error;
     ShowResult(std::move(outcome));
+    if (!error.isEmpty())
+        qel::ErrorBox(error, QStringLiteral("更改文件名"), this);
 }
 
 void TMainForm::actConvertNamesExecute(QObject* sender)
@@ -321,10 +324,13 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
         btnRefreshClick(sender);
     });
     const bool failed = !outcome.Rows.empty();
+    const QString error = outcome.Error;
     ShowResult(std::move(outcome));
     // Files left under the new names need the user's eye at once.
     if (failed)
         btnReportClick(sender);
+    if (!error.isEmpty())
+        qel::ErrorBox(error, QStringLiteral("撤销重命名"), this);
 }
 
 void TMainForm::ShowResult(TRenameWorkflow::TOutcome outcome)

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,6 +11,11 @@ int main(int argc, char** argv)
     // tests run under xvfb-run with QT_QPA_PLATFORM=xcb).
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Rename passes journal themselves in the user's state folder: tests
+    // keep theirs in a folder of their own, gone with the process.
+    QTemporaryDir state;
+    if (state.isValid())
+        setenv("XDG_STATE_HOME", state.path().toLocal8Bit().constData(), 1);
     std::setlocale(LC_ALL, "");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
