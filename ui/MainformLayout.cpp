@@ -254,10 +254,17 @@ void TMainForm::BuildControls()
     btnReport->setFlat(true);
     btnReport->setFocusPolicy(Qt::NoFocus);
     btnReport->hide();
+    btnHistory = new QPushButton(QStringLiteral("历史"), bsSkinStatusBar1);
+    btnHistory->setObjectName(QStringLiteral("btnHistory"));
+    btnHistory->setToolTip(QStringLiteral("重命名历史…"));
+    btnHistory->setCursor(Qt::PointingHandCursor);
+    btnHistory->setFlat(true);
+    btnHistory->setFocusPolicy(Qt::NoFocus);
     statusLayout->addWidget(lblPlan);
     statusLayout->addStretch(1);
     statusLayout->addWidget(lblResult);
     statusLayout->addWidget(btnReport);
+    statusLayout->addWidget(btnHistory);
     listLayout->addWidget(bsSkinStatusBar1);
 
     actUndoRename = new QAction(QStringLiteral("撤销重命名"), this);
@@ -271,6 +278,9 @@ void TMainForm::BuildControls()
     actConvertNames = new QAction(QStringLiteral("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
     actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
     pmFiles->addAction(actConvertNames);
+    actRenameHistory = new QAction(QStringLiteral("重命名历史…"), this);
+    actRenameHistory->setObjectName(QStringLiteral("actRenameHistory"));
+    pmFiles->addAction(actRenameHistory);
     bsSkinScrollBar3 = lvFiles->verticalScrollBar();
     bsSkinScrollBar3->setObjectName(QStringLiteral("bsSkinScrollBar3"));
     bsSkinScrollBar4 = lvFiles->horizontalScrollBar();

@@ -11,6 +11,7 @@
 #include "ui/DirTree.h"
 #include "ui/FileListModel.h"
 #include "ui/ProductInfo.h"
+#include "ui/RenameHistoryfm.h"
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 #include "ui/StartFolder.h"
@@ -85,6 +86,8 @@ void TMainForm::ConnectHandlers()
     connect(btnReport, &QPushButton::clicked, this, Guarded([this] { btnReportClick(btnReport); }));
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
+    connect(actRenameHistory, &QAction::triggered, this, Guarded([this] { actRenameHistoryExecute(actRenameHistory); }));
+    connect(btnHistory, &QPushButton::clicked, this, Guarded([this] { actRenameHistoryExecute(btnHistory); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
     for (QLineEdit* edit : {edtFindString, edtReplaceString, edtRemoveString, edtNumberPrefix, edtNumberSuffix,
                             edtInsertString})
@@ -331,6 +334,23 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
         btnReportClick(sender);
     if (!error.isEmpty())
         qel::ErrorBox(error, QStringLiteral("撤销重命名"), this);
+}
+
+void TMainForm::actRenameHistoryExecute(QObject*)
+{
+    if (!FHistoryForm) {
+        FHistoryForm = new TRenameHistoryForm(FSession.Workflow().History().Folder(), this);
+        FHistoryForm->ProgressTiming = ProgressTiming;
+        // An undo there may have renamed the listed files.
+        FHistoryForm->OnPassesChanged = [this] {
+            if (!FSession.Folder().isEmpty())
+                btnRefreshClick(FHistoryForm);
+            UpdateUndo();
+        };
+    }
+    FHistoryForm->show();
+    FHistoryForm->raise();
+    FHistoryForm->activateWindow();
 }
 
 void TMainForm::ShowResult(TRenameWorkflow::TOutcome outcome)

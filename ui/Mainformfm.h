@@ -28,6 +28,7 @@ class TFileListModel;
 class TQelAdImage;
 class TQelCheckUpdate;
 class TQelSiteFeatures;
+class TRenameHistoryForm;
 namespace qel {
 struct TMessage;
 }
@@ -66,7 +67,9 @@ public:
     QLabel* lblPlan;               // what Apply will do
     QLabel* lblResult;             // what the last apply or undo did
     QPushButton* btnReport;        // opens the files it could not rename
+    QPushButton* btnHistory;       // opens the history of rename passes
     QAction* actUndoRename;
+    QAction* actRenameHistory;
     QAction* actConvertNames;      // names out of Windows archives to the system's encoding
     QFrame* bsSkinPanel5;
     TQelAdImage* QelAdImage1;
@@ -138,6 +141,7 @@ public:
     void btnAppClick(QObject* sender);
     void btnReportClick(QObject* sender);
     void actUndoRenameExecute(QObject* sender);
+    void actRenameHistoryExecute(QObject* sender);
     void actConvertNamesExecute(QObject* sender);
     void lvFilesContextPopup(const QPoint& pos);
     // A text field or spin box of the operation pages changed: the preview
@@ -157,6 +161,8 @@ public:
     quint32 OpCode() const { return FSession.Operation.Code; }
     // The report of the last apply or undo; null until the user opens it.
     TRenameReportForm* ReportForm() const { return FReportForm; }
+    // The history of rename passes; null until the user opens it.
+    TRenameHistoryForm* HistoryForm() const { return FHistoryForm; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -168,6 +174,7 @@ private:
     QString FReportSummary;
     std::vector<TRenameReportRow> FReportRows;
     TRenameReportForm* FReportForm = nullptr;
+    TRenameHistoryForm* FHistoryForm = nullptr;
 
     void BuildControls();
     void ConnectHandlers();
