@@ -4,12 +4,15 @@
 #include "engine/MetaNames.h"
 #include "engine/MetadataBatch.h"
 #include "engine/MetadataCache.h"
+#include "engine/PassHistory.h"
 #include "engine/RenameSession.h"
 #include "engine/RenameTexts.h"
 #include "engine/SortOrder.h"
 #include "platform/CodePage.h"
+#include "platform/FileRename.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -37,6 +40,11 @@ struct TUsageError {
 
 // What the arguments ask for.
 struct TRequest {
+    enum TCommand { Rename, History, Undo, Recover };
+    TCommand Command = Rename;
+    QString CommandOption;     // the option that chose a command other than Rename
+    QString UndoId;
+    bool Yes = false;
     bool Help = false;
     TRenameOperation Operation;
     QString OperationOption;   // the option that chose the operation
@@ -132,12 +140,25 @@ QString HelpText()
               "  --dry-run                   只列出计划，不改动任何文件\n"
               "  --help                      显示本帮助\n"
               "\n"
+              "重命名历史（每次重命名之前先写入 $XDG_STATE_HOME/ralvinor/，默认 ~/.local/state/ralvinor/）：\n"
+              "  --history                   列出以往的重命名，最新的在前，每行以制表符分隔：\n"
+              "                              编号、时间、文件夹、操作、文件数、状态（done、undone、\n"
+              "                              partly-undone、interrupted、running；无法读取的记录为 unreadable）\n"
+              "  --undo ID                   撤销编号为 ID 的重命名：已改名的文件恢复原来的文件名，\n"
+              "                              此后被改名、移动或替换的文件不动并报告原因\n"
+              "  --recover [--yes]           找到中断的重命名（程序被终止、断电），恢复已改名的文件；\n"
+              "                              在终端上先询问，--yes 不询问；不在终端上又没有 --yes 时不做任何改动\n"
+              "\n"
               "输出：每个文件一行，以制表符分隔：旧文件名、新文件名、结果、原因。\n"
               "结果为 rename、unchanged、refused（试运行），或 renamed、unchanged、refused、failed、not-tried。\n"
               "文件名中的反斜杠、制表符、换行符和其他控制字符写作 \\\\、\\t、\\n、\\xHH，\n"
               "不是 UTF-8 的字节也写作 \\xHH。\n"
               "\n"
-              "退出状态：0 每个计划的重命名都已完成；1 有文件被拒绝或失败；2 用法错误。\n");
+              "撤销和恢复的输出：每个文件一行：现在的文件名、原来的文件名、结果（restored、refused、\n"
+              "missing、replaced、not-tried）、原因。\n"
+              "\n"
+              "退出状态：0 每个计划的重命名都已完成（撤销、恢复：每个文件都已恢复原来的文件名）；\n"
+              "1 有文件被拒绝或失败，或没有做（撤销、恢复）；2 用法错误或没有这个编号。\n");
 }
 
 std::optional<qint32> ParseInt(const QString& text)
@@ -187,6 +208,29 @@ TRequest Parse(int argc, char** argv)
 
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             r.Help = true;
+            continue;
+        }
+        const auto command = [&](TRequest::TCommand c) {
+            if (r.Command != TRequest::Rename)
+                throw TUsageError{Tr("一次只能做一件事：%1 和 %2").arg(r.CommandOption, arg)};
+            r.Command = c;
+            r.CommandOption = arg;
+        };
+        if (arg == QLatin1String("--history")) {
+            command(TRequest::History);
+            continue;
+        }
+        if (arg == QLatin1String("--undo")) {
+            command(TRequest::Undo);
+            r.UndoId = value();
+            continue;
+        }
+        if (arg == QLatin1String("--recover")) {
+            command(TRequest::Recover);
+            continue;
+        }
+        if (arg == QLatin1String("--yes")) {
+            r.Yes = true;
             continue;
         }
         bool operation = false;
@@ -296,6 +340,17 @@ TRequest Parse(int argc, char** argv)
     }
     if (r.Help)
         return r;
+    if (r.Yes && r.Command != TRequest::Recover)
+        throw TUsageError{Tr("--yes 只用于 --recover")};
+    if (r.Command != TRequest::Rename) {
+        // The history's commands take no operation, no folder and no options of a pass.
+        if (r.Operation.IsChosen())
+            throw TUsageError{Tr("%1 不能与 %2 一起使用").arg(r.CommandOption, r.OperationOption)};
+        if (!given.isEmpty() || !positional.isEmpty() || r.DryRun || r.Filter != QStringLiteral("*.*")
+            || r.Sort != TSortOrder{})
+            throw TUsageError{Tr("%1 不带文件夹和其他选项").arg(r.CommandOption)};
+        return r;
+    }
 
     if (!r.Operation.IsChosen())
         throw TUsageError{Tr("没有指定操作（ralvinor --help 列出所有操作）")};
@@ -559,6 +614,10 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     const TRenameWorkflow::TOutcome outcome =
         session.Apply(Progress(err, Tr("正在重命名…"), clock), [] {});
     EndProgressLine(err);
+    if (!outcome.Error.isEmpty()) {
+        PrintMessage(err, outcome.Error);
+        return 1;
+    }
 
     std::vector<const TRenameReportRow*> failures(std::size_t(oldNames.size()), nullptr);
     for (const TRenameReportRow& f : outcome.Rows) {
@@ -582,6 +641,162 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     return outcome.Rows.empty() && !outcome.Cancelled ? 0 : 1;
 }
 
+// The history's words for a pass's state: stable for scripts.
+const char* StateWord(const TPassEntry& e)
+{
+    if (!e.Readable)
+        return "unreadable";
+    switch (e.State) {
+    case TPassState::Done: return "done";
+    case TPassState::Undone: return "undone";
+    case TPassState::PartlyUndone: return "partly-undone";
+    case TPassState::Interrupted: return "interrupted";
+    case TPassState::Running: return "running";
+    }
+    return "?";
+}
+
+int RunHistory(std::FILE* out)
+{
+    const TPassHistory history;
+    for (const TPassEntry& e : history.List()) {
+        QByteArray line = e.Id.toLatin1();
+        line += '\t';
+        line += QDateTime::fromMSecsSinceEpoch(e.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        line += '\t';
+        line += NameField(e.Folder);
+        line += '\t';
+        line += EscapedField((e.Readable ? e.Operation : e.Problem).toUtf8());
+        line += '\t';
+        line += QByteArray::number(e.Count);
+        line += '\t';
+        line += StateWord(e);
+        line += '\n';
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), out);
+    }
+    std::fflush(out);
+    return 0;
+}
+
+const char* RestoreWord(TRestoreOutcome outcome)
+{
+    switch (outcome) {
+    case TRestoreOutcome::Restored: return "restored";
+    case TRestoreOutcome::Refused: return "refused";
+    case TRestoreOutcome::Missing: return "missing";
+    case TRestoreOutcome::Replaced: return "replaced";
+    case TRestoreOutcome::NotTried: return "not-tried";
+    }
+    return "?";
+}
+
+// Prints a restore's rows and its line; 0 when every file has its old
+// name back, else 1.
+int PrintRestore(const TRestoreReport& report, std::FILE* out, std::FILE* err)
+{
+    for (const TRestoreRow& r : report.Rows) {
+        const QString reason = r.Outcome == TRestoreOutcome::Refused
+                                   ? UndoFailureText({r.Name, plat::ErrorText(r.Error), r.Error})
+                                   : RestoreReasonText(r);
+        PrintRow(out, r.Name, r.OldName, RestoreWord(r.Outcome), reason);
+    }
+    std::fflush(out);
+    switch (report.Status) {
+    case TRestoreStatus::NothingToDo:
+        PrintMessage(err, Tr("每个文件都已是原来的文件名，没有改动任何文件"));
+        return 0;
+    case TRestoreStatus::FolderMissing:
+    case TRestoreStatus::Busy:
+    case TRestoreStatus::Failed:
+        PrintMessage(err, report.Message);
+        return 1;
+    case TRestoreStatus::Done:
+        break;
+    }
+    const TRenameWorkflow::TOutcome outcome = RestoreOutcome(report);
+    PrintMessage(err, outcome.Status);
+    return report.Refused + report.Skipped + report.NotTried == 0 ? 0 : 1;
+}
+
+int RunUndo(const QString& id, std::FILE* out, std::FILE* err)
+{
+    TPassHistory history;
+    TPassEntry entry;
+    if (!IsPassId(id) || !history.Find(id, entry)) {
+        PrintMessage(err, Tr("没有编号为“%1”的重命名记录（ralvinor --history 列出所有记录）").arg(id));
+        return 2;
+    }
+    if (!entry.Readable) {
+        PrintMessage(err, Tr("重命名记录“%1”不能使用，没有改动任何文件：%2").arg(id, entry.Problem));
+        return 1;
+    }
+    TInterruptGuard interrupt;
+    QElapsedTimer clock;
+    clock.start();
+    const TRestoreReport report = history.Undo(id, Progress(err, Tr("正在撤销…"), clock));
+    EndProgressLine(err);
+    return PrintRestore(report, out, err);
+}
+
+// Whether the user answers yes on the terminal `in`.
+bool AskYes(std::FILE* in, std::FILE* err, const QString& question)
+{
+    const QByteArray text = (question + Tr(" [y/N] ")).toLocal8Bit();
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), err);
+    std::fflush(err);
+    char line[64] = {};
+    if (!std::fgets(line, sizeof line, in))
+        return false;
+    return line[0] == 'y' || line[0] == 'Y';
+}
+
+int RunRecover(bool yes, std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    TPassHistory history;
+    const std::vector<TPassEntry> pending = history.Pending();
+    if (pending.empty()) {
+        PrintMessage(err, Tr("没有中断的重命名"));
+        return 0;
+    }
+    const bool terminal = ::isatty(fileno(in)) == 1;
+    if (!yes && !terminal) {
+        PrintMessage(err, Tr("有 %1 次中断的重命名；不在终端上，没有询问，也没有改动任何文件。"
+                             "要恢复它们改过名的文件，请运行 ralvinor --recover --yes")
+                              .arg(pending.size()));
+        return 1;
+    }
+    int status = 0;
+    for (const TPassEntry& e : pending) {
+        TPassAnalysis analysis;
+        QString problem;
+        if (!history.Analyze(e.Id, analysis, &problem)) {
+            PrintMessage(err, Tr("重命名记录“%1”不能使用，没有改动任何文件：%2").arg(e.Id, problem));
+            status = 1;
+            continue;
+        }
+        if (!analysis.FolderPresent) {
+            PrintMessage(err, FolderMissingText(e.Folder));
+            status = 1;
+            continue;
+        }
+        // A pass cut short before it renamed anything is settled without a question.
+        const bool undo = analysis.ToRestore() == 0 || yes || AskYes(in, err, RecoveryQuestion(e, analysis));
+        if (undo)
+            PrintMessage(err, RecoveryQuestion(e, analysis).section(QStringLiteral("。"), 0, 0) + Tr("：撤销"));
+        const TRestoreReport report = undo ? history.Undo(e.Id) : history.Keep(e.Id);
+        if (!undo) {
+            PrintMessage(err, Tr("已保留磁盘上的现状；这次重命名仍在历史中，可以用 ralvinor --undo %1 撤销").arg(e.Id));
+            if (report.Status == TRestoreStatus::Failed || report.Status == TRestoreStatus::Busy) {
+                PrintMessage(err, report.Message);
+                status = 1;
+            }
+            continue;
+        }
+        status = std::max(status, PrintRestore(report, out, err));
+    }
+    return status;
+}
+
 } // namespace
 
 bool IsCommandLineRequest(int argc, char** argv)
@@ -589,7 +804,7 @@ bool IsCommandLineRequest(int argc, char** argv)
     return argc > 0 && argv[0][0] == '-' && argv[0][1] != '\0';
 }
 
-int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err)
+int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err, std::FILE* in)
 {
     try {
         const TRequest request = Parse(argc, argv);
@@ -598,6 +813,12 @@ int RunCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err)
             std::fwrite(text.constData(), 1, std::size_t(text.size()), out);
             std::fflush(out);
             return 0;
+        }
+        switch (request.Command) {
+        case TRequest::History: return RunHistory(out);
+        case TRequest::Undo: return RunUndo(request.UndoId, out, err);
+        case TRequest::Recover: return RunRecover(request.Yes, in, out, err);
+        case TRequest::Rename: break;
         }
         return Run(request, out, err);
     } catch (const TUsageError& e) {

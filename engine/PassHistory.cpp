@@ -57,6 +57,7 @@ void SetStates(std::vector<TPassEntry>& entries, const std::vector<TPassJournal>
         const bool whole = journals[newest].End.Renamed >= journals[newest].Header.Wanted
                            && entries[newest].State == TPassState::Done;
         e.State = whole ? TPassState::Undone : TPassState::PartlyUndone;
+        e.UndoStopped = !whole && journals[newest].End.NotTried > 0;
     }
 }
 
@@ -131,6 +132,7 @@ std::vector<TPassEntry> TPassHistory::List() const
             e.Count = h.Count;
             e.Renamed = j.Ended ? j.End.Renamed : j.MarkedDone;
             e.Bytes = j.Bytes;
+            e.Repair = h.Repair;
         } else {
             e.Readable = false;
             e.Problem = problem;
@@ -181,6 +183,31 @@ std::vector<TPassEntry> TPassHistory::Pending() const
             out.push_back(std::move(e));
     }
     return out;
+}
+
+bool CanTakeBack(const TPassEntry& entry)
+{
+    if (!entry.Readable || entry.Repair || !entry.UndoOf.isEmpty() || entry.Renamed <= 0)
+        return false;
+    return entry.State == TPassState::Done || entry.State == TPassState::Interrupted
+           || (entry.State == TPassState::PartlyUndone && entry.UndoStopped);
+}
+
+bool TPassHistory::NewestToTakeBack(const QString& folder, TPassEntry& entry) const
+{
+    // Passes taken back whole are passed over; the newest other one of the
+    // user's decides, so that no pass is taken back while a newer one
+    // still holds some of its files under their new names.
+    for (TPassEntry& e : List()) {
+        if (e.Folder != folder || !e.Readable || e.Repair || !e.UndoOf.isEmpty() || e.Renamed <= 0
+            || e.State == TPassState::Undone)
+            continue;
+        if (!CanTakeBack(e))
+            return false;
+        entry = std::move(e);
+        return true;
+    }
+    return false;
 }
 
 bool TPassHistory::Analyze(const QString& id, TPassAnalysis& analysis, QString* error) const

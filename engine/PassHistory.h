@@ -34,7 +34,17 @@ struct TPassEntry {
     bool Readable = true;
     QString Problem;
     std::int64_t Bytes = 0;
+    // It only gave files left under intermediate names their old names.
+    bool Repair = false;
+    // PartlyUndone because the newest undo of it was stopped before it
+    // tried every file.
+    bool UndoStopped = false;
 };
+
+// Whether the window's undo (Ctrl+Z) takes the pass back: a pass the user
+// made (not an undo, not a repair) that renamed files and has not been
+// taken back yet, or whose last undo was stopped before its end.
+bool CanTakeBack(const TPassEntry& entry);
 
 // The journals of past passes in one folder: the undo history that outlives
 // the window, the recovery of a pass cut short, and their upkeep.
@@ -54,6 +64,10 @@ public:
     bool Find(const QString& id, TPassEntry& entry) const;
     // The passes cut short that still wait for the user's answer, the newest first.
     std::vector<TPassEntry> Pending() const;
+    // The pass the window's undo takes back in `folder` (absolute): the
+    // newest pass made there that is not taken back whole yet, when it
+    // CanTakeBack; false when there is none.
+    bool NewestToTakeBack(const QString& folder, TPassEntry& entry) const;
 
     // What the disk holds now of the pass's files. False, with `error`, when
     // its journal cannot be read.

@@ -44,6 +44,7 @@ enum : std::uint8_t {
     kRowIntermediate = 1,
     kRowDevice = 2,
     kHeaderByInode = 1,
+    kHeaderRepair = 2,
 };
 
 // ---- writing -------------------------------------------------------------
@@ -293,6 +294,7 @@ private:
             return false;
         h.Folder = plat::DecodeFileName(folder);
         h.ByInode = (flags & kHeaderByInode) != 0;
+        h.Repair = (flags & kHeaderRepair) != 0;
         h.Operation = QString::fromUtf8(operation);
         h.UndoOf = QString::fromLatin1(undoOf);
         return h.UndoOf.isEmpty() || IsPassId(h.UndoOf);
@@ -503,7 +505,18 @@ TPassJournalWriter::~TPassJournalWriter()
 
 QString TPassJournalWriter::IntermediateName(int row) const
 {
-    return QStringLiteral(".rlv%1-%2").arg(FTag, 8, 16, QLatin1Char('0')).arg(row, 0, 16);
+    // ".rlv", 20 bits of the pass's tag and the row, five bits a character.
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuv";
+    QString name = QStringLiteral(".rlv");
+    for (int shift = 15; shift >= 0; shift -= 5)
+        name += QLatin1Char(digits[(FTag >> shift) & 31]);
+    QString tail;
+    auto n = std::uint32_t(row);
+    do {
+        tail.prepend(QLatin1Char(digits[n & 31]));
+        n >>= 5;
+    } while (n != 0);
+    return name + tail.rightJustified(5, u'0');
 }
 
 std::vector<TPassRow> TPassJournalWriter::MakeRows(const QString& folder, const QStringList& oldNames,
@@ -589,7 +602,7 @@ bool TPassJournalWriter::Begin(const QString& journalFolder, TPassHeader header,
     payload.append(char(kVersion));
     PutVarint(payload, std::uint64_t(header.Time));
     PutBytes(payload, folder);
-    payload.append(char(header.ByInode ? kHeaderByInode : 0));
+    payload.append(char((header.ByInode ? kHeaderByInode : 0) | (header.Repair ? kHeaderRepair : 0)));
     PutVarint(payload, header.FolderIdentity.Dev);
     PutVarint(payload, header.FolderIdentity.Ino);
     PutBytes(payload, header.Operation.toUtf8().left(kMaxTextBytes));

@@ -24,7 +24,9 @@
 //   'H' header (first record, once):
 //         version:u8 (1), time:varint (ms since 1970, UTC), folder:bytes
 //         (absolute path, no trailing "/"), flags:u8 (bit 0: files are told
-//         apart by inode number, else by size and kind), folder device:varint,
+//         apart by inode number, else by size and kind; bit 1: a repair,
+//         which only gives files left under intermediate names their old
+//         names and is not itself to be taken back), folder device:varint,
 //         folder inode:varint, operation:bytes (text), undoes:bytes (the ID
 //         of the pass this one takes back, or empty), rows:varint,
 //         wanted:varint (a pass that takes another back: how many of that
@@ -87,6 +89,7 @@ struct TPassHeader {
     int Wanted = 0;         // see 'H' above
     std::int64_t BornBefore = 0;   // see 'H' above; 0: not known
     bool ByInode = true;    // else files are told apart by size and kind
+    bool Repair = false;    // see 'H' above
     plat::TFileIdentity FolderIdentity;
 };
 
@@ -143,7 +146,9 @@ public:
     TPassJournalWriter(const TPassJournalWriter&) = delete;
     TPassJournalWriter& operator=(const TPassJournalWriter&) = delete;
 
-    // The hidden name a two-step rename of `row` goes through in this pass.
+    // The hidden name a two-step rename of `row` goes through in this pass:
+    // at most 13 characters for rows below 2^25, so that on FAT it takes
+    // no more room in its folder than the two entries a plan allows for.
     QString IntermediateName(int row) const;
     // The rows of a pass in `folder` (absolute) renaming oldNames[i] to
     // newNames[i], with an intermediate name for each change of case alone

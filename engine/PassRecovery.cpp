@@ -79,23 +79,46 @@ TPassAnalysis AnalyzePass(const TPassJournal& journal)
     auto isThere = [&](const QString& name, const plat::TFileIdentity& then, plat::TFileIdentity& now) {
         return has(name) && plat::IdentityOf(Join(h.Folder, name), now) == 0 && matcher.Same(then, now);
     };
+    // Stand-ins are made after the pass began; the pass's own files before.
+    const std::int64_t began = h.BornBefore > 0 ? h.BornBefore : h.Time * 1'000'000;
     out.Rows.resize(journal.Rows.size(), TRowState::NotRenamed);
     out.Found.resize(journal.Rows.size());
     for (std::size_t i = 0; i < journal.Rows.size(); ++i) {
         const TPassRow& row = journal.Rows[i];
         plat::TFileIdentity& now = out.Found[i];
         TRowState state;
+        // The intermediate name before the new one: while a file is there,
+        // what holds the new name is the stand-in of the second step (told
+        // by size alone, an empty file and its empty stand-in look alike).
         if (row.OldName == row.NewName || isThere(row.OldName, row.Identity, now))
             state = TRowState::NotRenamed;
-        else if (isThere(row.NewName, row.Identity, now))
-            state = TRowState::Renamed;
         else if (isThere(row.Intermediate, row.Identity, now))
             state = TRowState::Halfway;
+        else if (isThere(row.NewName, row.Identity, now))
+            state = TRowState::Renamed;
+        else if (i < journal.Marks.size() && journal.Marks[i] == TRowMark::Refused)
+            state = TRowState::NotRenamed;   // the pass never renamed it: what became of it since is not ours
         else
             state = has(row.NewName) || has(row.OldName) ? TRowState::Replaced : TRowState::Missing;
         if (state != TRowState::Renamed && state != TRowState::Halfway)
             now = {};
         out.Rows[i] = state;
+        // The name the row's rename was taking when the pass ended: the
+        // first step's or a one-step rename's while the file is still under
+        // its old name; the second step's (or the way back after it was
+        // refused) while it is under its intermediate name.
+        QStringList taking;
+        if (state == TRowState::NotRenamed && row.OldName != row.NewName)
+            taking << (row.Intermediate.isEmpty() ? row.NewName : row.Intermediate);
+        else if (state == TRowState::Halfway)
+            taking << row.NewName << row.OldName;
+        for (const QString& name : taking) {
+            plat::TFileIdentity held;
+            const QString path = Join(h.Folder, name);
+            if (has(name) && plat::IsEmptyFileMadeSince(path, began)
+                && !(plat::IdentityOf(path, held) == 0 && h.ByInode && matcher.Same(row.Identity, held)))
+                out.StandIns.push_back({int(i), name});
+        }
         switch (state) {
         case TRowState::NotRenamed: ++out.NotRenamed; break;
         case TRowState::Renamed: ++out.Renamed; break;
@@ -152,6 +175,10 @@ TRestoreReport RestorePass(const QString& journalFolder, const TPassJournal& jou
         return report;
     }
 
+    // Nothing the pass left may stand in a file's way back.
+    for (const TStandIn& standIn : analysis.StandIns)
+        plat::RemoveEmptyFile(Join(h.Folder, standIn.Name));
+
     // The restore's own rows, the newest row of the pass first, and for
     // each the report's row it fills in.
     TPassJournalWriter writer;
@@ -196,6 +223,7 @@ TRestoreReport RestorePass(const QString& journalFolder, const TPassJournal& jou
         header.Wanted = analysis.Away();
     } else {
         header.Operation = QStringLiteral("恢复“%1”中断时留下的临时文件名").arg(h.Operation);
+        header.Repair = true;
     }
     if (!writer.Begin(journalFolder, header, rows)) {
         report.Status = TRestoreStatus::Failed;

@@ -11,17 +11,31 @@
 // Where a file of a journaled pass is now, told by its names and its
 // identity on disk, never by the progress records alone.
 enum class TRowState : std::uint8_t {
-    NotRenamed,   // under its old name
+    NotRenamed,   // under its old name, or a rename the pass refused
     Renamed,      // under its new name
     Halfway,      // under the intermediate name of a two-step rename
     Missing,      // under none of its names: renamed, moved or deleted since
     Replaced,     // one of its names is held by another file
 };
 
+// An empty file a pass cut short left under a name its row was about to
+// take: where the file system has no rename that refuses to replace, the
+// platform first makes an empty stand-in under the new name and then renames
+// the file over it (see plat::RenameNoReplace).
+struct TStandIn {
+    int Row = 0;
+    QString Name;
+};
+
 struct TPassAnalysis {
     bool FolderPresent = false;   // false: the folder is not there, or not mounted
     std::vector<TRowState> Rows;  // per row of the journal
     std::vector<plat::TFileIdentity> Found;   // where a file was found: its identity now
+    // Each an empty regular file made after the pass began, under the name
+    // its row was about to take while the row's own file is found under
+    // another of its names: a restore removes them (while still empty), so
+    // that no file is kept from its name by one.
+    std::vector<TStandIn> StandIns;
     int NotRenamed = 0;
     int Renamed = 0;
     int Halfway = 0;
@@ -83,7 +97,7 @@ enum class TRestoreScope : std::uint8_t {
 
 // Gives the files of `journal`'s pass their old names back, the newest row
 // first, never over a file, touching only files whose name and identity are
-// what the pass left. The restore is a pass of its own: its journal (in
+// what the pass left; the empty stand-ins it left go first. The restore is a pass of its own: its journal (in
 // `journalFolder`, naming `journal` as the pass it takes back) is written
 // before it renames anything. A stop from `progress` leaves the rest.
 TRestoreReport RestorePass(const QString& journalFolder, const TPassJournal& journal,

@@ -1,5 +1,7 @@
 #include "engine/RenameSession.h"
 
+#include "engine/RenameTexts.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -16,9 +18,8 @@ void TRenameSession::Load(const QString& dir, const QString& mask, const TPassPr
     FNames.reserve(count);
     for (int i = 0; i < count; ++i)
         FNames.append(FFiles.GetItem(i)->GetFileName());
-    // What was done in another folder is no longer what the user sees.
-    if (dir != FFolder)
-        FWorkflow.Forget();
+    // Undo takes back the passes of the folder the user sees.
+    FWorkflow.ListFolder(dir);
     FFolder = dir;
     FMask = mask;
 }
@@ -129,7 +130,7 @@ TRenameWorkflow::TOutcome TRenameSession::Apply(const TPassProgress& progress, c
                                          [this](int row, bool rename) { return Operation.Step(*Entry(row), rename); }};
     return FWorkflow.Apply(
         FFiles, op, [this](const QStringList& newNames) { return Plan(newNames); }, FNames, Reload(reload), progress,
-        FOrder);
+        FOrder, OperationText(Operation));
 }
 
 TRenameWorkflow::TOutcome TRenameSession::Undo(const TPassProgress& progress, const std::function<void()>& reload)

@@ -35,8 +35,8 @@ public:
 
     // Lists the files of `dir` that match `mask` ("/*.*"); `progress` as
     // TRenameFiles::LoadFiles hears it. The rows go back to the search's
-    // order. Listing another folder than the last one forgets what Undo
-    // would take back.
+    // order. Listing another folder than the last one makes Undo take back
+    // the newest pass made in that one (see TRenameWorkflow::ListFolder).
     void Load(const QString& dir, const QString& mask, const TPassProgress& progress = {});
     // The folder and mask of the last load.
     const QString& Folder() const { return FFolder; }
@@ -80,9 +80,11 @@ public:
     // then `reload` lists the folder again (by default: Load of the same
     // folder and mask). A stop from `progress` leaves the rest untried.
     TRenameWorkflow::TOutcome Apply(const TPassProgress& progress = {}, const std::function<void()>& reload = {});
-    // Renames the files of the last apply back, then reloads as Apply does.
+    // Takes back the last apply, or the newest pass of the listed folder,
+    // then reloads as Apply does.
     TRenameWorkflow::TOutcome Undo(const TPassProgress& progress = {}, const std::function<void()>& reload = {});
     const TRenameWorkflow& Workflow() const { return FWorkflow; }
+    TRenameWorkflow& Workflow() { return FWorkflow; }
 
     // The plan of the rows' new names, the folder indexed if it is not yet.
     TRenamePlan Plan(const QStringList& newNames);

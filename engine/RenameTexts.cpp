@@ -24,6 +24,36 @@ QString UndoStatusText(int restored, int failed)
     return QStringLiteral("已恢复 %1 个文件，%2 个失败").arg(restored).arg(failed);
 }
 
+QString OperationText(const TRenameOperation& operation)
+{
+    const TRenameSettings& s = operation.Settings;
+    switch (operation.Code) {
+    case TRenameOperation::opBaseNameUpper: return QStringLiteral("主文件名全部大写");
+    case TRenameOperation::opBaseNameFirstUpper: return QStringLiteral("主文件名首字母大写");
+    case TRenameOperation::opBaseNameLower: return QStringLiteral("主文件名全部小写");
+    case TRenameOperation::opExtNameUpper: return QStringLiteral("扩展名全部大写");
+    case TRenameOperation::opExtNameLower: return QStringLiteral("扩展名全部小写");
+    case TRenameOperation::opNewExtName: return QStringLiteral("新扩展名“%1”").arg(s.NewExt);
+    case TRenameOperation::opReplace: return QStringLiteral("替换“%1”为“%2”").arg(s.Find, s.Replace);
+    case TRenameOperation::opRemoveString: return QStringLiteral("删除字符串“%1”").arg(s.Remove);
+    case TRenameOperation::opRemoveStringExt:
+        return QStringLiteral("删除第 %1 个字符起的 %2 个字符").arg(s.RemoveFirst).arg(s.RemoveCount);
+    case TRenameOperation::opNumber:
+        return QStringLiteral("序号（%1，从 %2 起，增量 %3，%4 位%5）")
+            .arg(s.NumberTarget == TRenameSettings::NumberExtName ? QStringLiteral("扩展名") : QStringLiteral("主文件名"))
+            .arg(s.NumberStart)
+            .arg(s.NumberStep)
+            .arg(s.NumberWidth)
+            .arg(s.NumberPrefix.isEmpty() && s.NumberSuffix.isEmpty()
+                     ? QString()
+                     : QStringLiteral("，“%1#%2”").arg(s.NumberPrefix, s.NumberSuffix));
+    case TRenameOperation::opInsert: return QStringLiteral("在第 %1 个字符处添加“%2”").arg(s.InsertPos).arg(s.Insert);
+    case TRenameOperation::opConvertNames:
+        return QStringLiteral("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset()));
+    default: return QString();
+    }
+}
+
 namespace {
 
 QString TakenText(const QString& holder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RenameJournal.h"
+#include "engine/RenameOperation.h"
 #include "engine/RenamePlan.h"
 
 #include <QString>
@@ -14,6 +15,10 @@ QString PlanStatusText(const TPlanCounts& counts);
 QString ApplyStatusText(int renamed, int failed);
 // "已恢复 N 个文件，K 个失败"
 QString UndoStatusText(int restored, int failed);
+
+// The operation with its settings, as the history of passes names it:
+// "替换“IMG_”为“Trip_”", "序号（主文件名，从 1 起，增量 1，3 位）".
+QString OperationText(const TRenameOperation& operation);
 
 // Why the plan refuses row `row`: the file in the way, the earlier row that
 // takes the name first (by number and current name), or what is wrong with

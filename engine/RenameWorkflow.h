@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/PassHistory.h"
 #include "engine/PassProgress.h"
-#include "engine/RenameJournal.h"
 #include "engine/RenameOperation.h"
 #include "engine/RenamePlan.h"
 #include "engine/RowOrder.h"
@@ -22,15 +22,19 @@ struct TRenameReportRow {
 };
 
 // The apply and undo passes over the listed folder: the plan of the new
-// names, the renames one at a time in the order the list shows them, the
-// journal that takes them back, and what the user is told afterwards. The
-// caller feeds it the entries and the operation and shows the outcome.
+// names, the journal on disk written before the first rename, the renames
+// one at a time in the order the list shows them, and what the user is told
+// afterwards. Undo takes back the last apply, or the newest pass of the
+// listed folder that the history of passes can still take back: it outlives
+// another folder listed and the window closed. The caller feeds it the
+// entries and the operation and shows the outcome.
 class TRenameWorkflow {
 public:
     using TStep = TRenameStep;
     // The operation over the rows in the order the list shows them: Start
     // before each pass (numbering starts again), then Step for every row
-    // from the first, renaming the file when `apply` is on.
+    // from the first. The pass asks each row's name with `apply` off and
+    // renames the file itself, through its journal.
     struct TOperation {
         std::function<void()> Start;
         std::function<TStep(int row, bool apply)> Step;
@@ -45,36 +49,69 @@ public:
         int Done = 0;                        // renamed, or restored
         int NotTried = 0;                    // left by a stop, the user's or the pass's own
         bool Cancelled = false;
+        // Why the pass did not run at all (its journal could not be written,
+        // the folder of an undo is not there, another Ralvinor holds the
+        // pass); nothing was renamed. "" when it ran.
+        QString Error;
     };
 
+    // Passes are journaled in `journalFolder` (see engine/PassJournal.h).
+    explicit TRenameWorkflow(const QString& journalFolder = DefaultJournalFolder());
+
+    // The passes journaled so far, in the journal folder.
+    TPassHistory& History() { return FHistory; }
+    const TPassHistory& History() const { return FHistory; }
+
     // Renames every entry of `files` by `op`, row by row in `order`, never
-    // over a file. `fileNames` are the rows' current names. A stop from
-    // `progress` leaves the rest untried; so does a file system that is
-    // gone, and, where a refused rename may cost the file, the first refusal
-    // the plan did not foresee (the report then says whether the file is
-    // still there). `reload` lists the folder again once the renames are
-    // done; the renames made then become what Undo takes back (a pass that
-    // renamed nothing keeps the last ones).
+    // over a file, each change of case alone on a folder that ignores case
+    // in two steps through a hidden name of its journal. The journal (named
+    // `operation` in the history) is written and synced before the first
+    // rename; where it cannot be, nothing is renamed and Error says why.
+    // `fileNames` are the rows' current names. A stop from `progress` leaves
+    // the rest untried; so does a file system that is gone, and, where a
+    // refused rename may cost the file, the first refusal the plan did not
+    // foresee (the report then says whether the file is still there).
+    // `reload` lists the folder again once the renames are done; a pass that
+    // renamed something becomes what Undo takes back.
     TOutcome Apply(TRenameFiles& files, const TOperation& op, const TPlanner& plan, const QStringList& fileNames,
                    const std::function<void()>& reload, const TPassProgress& progress = {},
-                   const TRowOrder& order = {});
+                   const TRowOrder& order = {}, const QString& operation = QString());
 
-    bool CanUndo() const { return !FJournal.IsEmpty(); }
-    int UndoCount() const { return FJournal.Count(); }
-    // The folder the renames to undo were made in, without a trailing "/".
-    const QString& UndoFolder() const { return FFolder; }
+    // The front end lists `folder`: from another folder than before, Undo
+    // takes back the newest pass made in it that can be taken back (see
+    // TPassHistory::NewestToTakeBack) instead of the last apply.
+    void ListFolder(const QString& folder);
+
+    // Whether there is a pass to take back, and how many of its files are
+    // not under their old names now (what Undo would restore).
+    bool CanUndo() const;
+    int UndoCount() const;
+    // The folder the pass to take back was made in, without a trailing "/".
+    QString UndoFolder() const;
     // The confirmation of Undo; it names the folder when another one is listed.
     QString UndoQuestion(const QString& listedFolder) const;
 
-    // Renames the files of the last apply back, the newest first; a stop
-    // from `progress` keeps the untried ones for a later undo. `reload` then
-    // lists the folder again.
+    // Takes the pass back, the newest row first, never over a file: a file
+    // that is no longer what the pass left is not touched and is reported.
+    // A stop from `progress` leaves the untried ones for a later undo.
+    // `reload` then lists the folder again.
     TOutcome Undo(const std::function<void()>& reload, const TPassProgress& progress = {});
 
-    // Another folder is listed: what was done is no longer undoable from here.
-    void Forget() { FJournal.Clear(); }
+    // Nothing to take back until a folder is listed or a pass renames.
+    void Forget();
 
 private:
-    TRenameJournal FJournal;
-    QString FFolder;
+    bool Target(TPassEntry& entry) const;
+
+    TPassHistory FHistory;
+    QString FLastId;   // the last apply's pass
+    QString FListed;   // the listed folder, as passes name their folders
 };
+
+// The folder a pass in `dir` names in its journal: absolute, without "."
+// or ".." parts or a trailing "/".
+QString PassFolder(const QString& dir);
+
+// The outcome of a restore (an undo from the history, or the start-up
+// recovery) as the report shows it.
+TRenameWorkflow::TOutcome RestoreOutcome(const TRestoreReport& report);

@@ -54,6 +54,44 @@ std::int64_t NowNs()
     return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+bool IsEmptyFileMadeSince(const QString& path, std::int64_t sinceNs)
+{
+    // FAT keeps times to two seconds, rounded down.
+    constexpr std::int64_t kFatStep = 2'000'000'000;
+    bool ok = false;
+    const QByteArray p = EncodeFileName(path, &ok);
+    struct statx st {};
+    if (!ok || p.isEmpty()
+        || ::statx(AT_FDCWD, p.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return false;
+    if (!S_ISREG(st.stx_mode) || st.stx_size != 0)
+        return false;
+    const auto ns = [](const statx_timestamp& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    if (st.stx_mask & STATX_BTIME)
+        return ns(st.stx_btime) >= sinceNs;
+    return ns(st.stx_mtime) >= sinceNs - kFatStep;
+}
+
+int RemoveEmptyFile(const QString& path)
+{
+    bool ok = false;
+    const QByteArray p = EncodeFileName(path, &ok);
+    if (!ok || p.isEmpty())
+        return EINVAL;
+    // Looked at through a descriptor of the entry itself, then let go: a
+    // file that meanwhile took the name would have to be made between the
+    // two calls.
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? ENOTEMPTY : errno;
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : (!S_ISREG(st.st_mode) || st.st_size != 0) ? ENOTEMPTY : 0;
+    if (err == 0 && ::unlink(p.constData()) != 0)
+        err = errno;
+    ::close(fd);
+    return err;
+}
+
 bool KeepsInodeNumbers(const QString& dir)
 {
     struct statfs fs {};

@@ -43,4 +43,13 @@ std::vector<TFileIdentity> FolderIdentities(const QString& dir, const QStringLis
 // The system's clock (ns since 1970), against which birth times are told.
 std::int64_t NowNs();
 
+// Whether the entry at `path` is an empty regular file made at `sinceNs` or
+// later: told by its birth time where the file system keeps one, else by
+// its last change, less the two seconds FAT's clock counts in.
+bool IsEmptyFileMadeSince(const QString& path, std::int64_t sinceNs);
+
+// Removes the entry at `path` while it is an empty regular file. 0, or the
+// errno value (ENOTEMPTY for an entry that holds data or is no regular file).
+int RemoveEmptyFile(const QString& path);
+
 } // namespace plat

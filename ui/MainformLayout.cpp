@@ -264,10 +264,17 @@ void TMainForm::BuildControls()
     btnReport->setFlat(true);
     btnReport->setFocusPolicy(Qt::NoFocus);
     btnReport->hide();
+    btnHistory = new QPushButton(QStringLiteral("历史"), bsSkinStatusBar1);
+    btnHistory->setObjectName(QStringLiteral("btnHistory"));
+    btnHistory->setToolTip(QStringLiteral("重命名历史…"));
+    btnHistory->setCursor(Qt::PointingHandCursor);
+    btnHistory->setFlat(true);
+    btnHistory->setFocusPolicy(Qt::NoFocus);
     lblResult->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLayout->addWidget(lblPlan, 1);
     statusLayout->addWidget(lblResult);
     statusLayout->addWidget(btnReport);
+    statusLayout->addWidget(btnHistory);
     listLayout->addWidget(bsSkinStatusBar1);
 
     actUndoRename = new QAction(QStringLiteral("撤销重命名"), this);
@@ -281,6 +288,9 @@ void TMainForm::BuildControls()
     actConvertNames = new QAction(QStringLiteral("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
     actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
     pmFiles->addAction(actConvertNames);
+    actRenameHistory = new QAction(QStringLiteral("重命名历史…"), this);
+    actRenameHistory->setObjectName(QStringLiteral("actRenameHistory"));
+    pmFiles->addAction(actRenameHistory);
     pmFiles->addSeparator();
     pmSort = pmFiles->addMenu(QStringLiteral("排序方式"));
     pmSort->setObjectName(QStringLiteral("pmSort"));

@@ -14,6 +14,7 @@
 #include "ui/FileListView.h"
 #include "ui/Placement.h"
 #include "ui/ProductInfo.h"
+#include "ui/RenameHistoryfm.h"
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 #include "ui/StartFolder.h"
@@ -144,6 +145,8 @@ void TMainForm::ConnectHandlers()
     connect(btnReport, &QPushButton::clicked, this, Guarded([this] { btnReportClick(btnReport); }));
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
+    connect(actRenameHistory, &QAction::triggered, this, Guarded([this] { actRenameHistoryExecute(actRenameHistory); }));
+    connect(btnHistory, &QPushButton::clicked, this, Guarded([this] { actRenameHistoryExecute(btnHistory); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
     ConnectMetaPages();
     for (QLineEdit* edit : {edtFindString, edtReplaceString, edtRemoveString, edtNumberPrefix, edtNumberSuffix,
@@ -510,7 +513,10 @@ void TMainForm::btnAppClick(QObject* sender)
         btnRefreshClick(sender);
     });
     UpdateUndo();
+    const QString error = outcome.Error;
     ShowResult(std::move(outcome));
+    if (!error.isEmpty())
+        qel::ErrorBox(error, QStringLiteral("更改文件名"), this);
 }
 
 QString TMainForm::BringPreviewUpToDate(QObject* sender)
@@ -583,10 +589,30 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
         btnRefreshClick(sender);
     });
     const bool failed = !outcome.Rows.empty();
+    const QString error = outcome.Error;
     ShowResult(std::move(outcome));
     // Files left under the new names need the user's eye at once.
     if (failed)
         btnReportClick(sender);
+    if (!error.isEmpty())
+        qel::ErrorBox(error, QStringLiteral("撤销重命名"), this);
+}
+
+void TMainForm::actRenameHistoryExecute(QObject*)
+{
+    if (!FHistoryForm) {
+        FHistoryForm = new TRenameHistoryForm(FSession.Workflow().History().Folder(), this);
+        FHistoryForm->ProgressTiming = ProgressTiming;
+        // An undo there may have renamed the listed files.
+        FHistoryForm->OnPassesChanged = [this] {
+            if (!FSession.Folder().isEmpty())
+                btnRefreshClick(FHistoryForm);
+            UpdateUndo();
+        };
+    }
+    FHistoryForm->show();
+    FHistoryForm->raise();
+    FHistoryForm->activateWindow();
 }
 
 void TMainForm::ShowResult(TRenameWorkflow::TOutcome outcome)

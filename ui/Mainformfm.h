@@ -37,6 +37,7 @@ class TMetadataCache;
 class TQelAdImage;
 class TQelCheckUpdate;
 class TQelSiteFeatures;
+class TRenameHistoryForm;
 namespace qel {
 struct TMessage;
 }
@@ -86,7 +87,9 @@ public:
     TElidedLabel* lblPlan;         // what Apply will do
     TElidedLabel* lblResult;       // what the last apply or undo did
     QPushButton* btnReport;        // opens the files it could not rename
+    QPushButton* btnHistory;       // opens the history of rename passes
     QAction* actUndoRename;
+    QAction* actRenameHistory;
     QAction* actConvertNames;      // names out of Windows archives to the system's encoding
     QAction* actRefresh;           // F5: as the Refresh button
     QMenu* pmSort;                 // the list's "排序方式"
@@ -166,6 +169,7 @@ public:
     void btnAppClick(QObject* sender);
     void btnReportClick(QObject* sender);
     void actUndoRenameExecute(QObject* sender);
+    void actRenameHistoryExecute(QObject* sender);
     void actConvertNamesExecute(QObject* sender);
     void lvFilesContextPopup(const QPoint& pos);
     // A text field or spin box of the operation pages changed: the preview
@@ -216,6 +220,8 @@ public:
     // What the listed files hold, read once per file for the date and tag
     // names; for the sort by date taken too (MakeDateTakenReader).
     const std::shared_ptr<TMetadataCache>& Metadata() const { return FMetadata; }
+    // The history of rename passes; null until the user opens it.
+    TRenameHistoryForm* HistoryForm() const { return FHistoryForm; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -248,6 +254,7 @@ private:
     };
     TFolderStamp FListedStamp;
     bool FRemembers = false;       // settings were restored: save them on close
+    TRenameHistoryForm* FHistoryForm = nullptr;
 
     void BuildControls();
     void ConnectHandlers();

@@ -6,6 +6,7 @@
 #include "ui/Mainformfm.h"
 #include "ui/Skinctrldm.h"
 #include "ui/StartFolder.h"
+#include "ui/StartupRecovery.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
         // The last folder only when the command line names none.
         MainForm->RestoreSettings(QCoreApplication::arguments().size() <= 1);
         MainForm->show();
+        // A rename pass cut short last time is asked about before anything is listed.
+        TApplication::RunGuarded([] { RecoverInterruptedPasses(MainForm); });
         // What "Open with" on a folder passes; Qt has taken its own options
         // out of argv. Taken as bytes: QCoreApplication::arguments() would
         // turn a name that is not text into another one.

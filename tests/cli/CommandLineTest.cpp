@@ -2,6 +2,7 @@
 #include "common/TestUtil.h"
 
 #include "cli/CommandLine.h"
+#include "engine/JournalTestUtil.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,8 +43,10 @@ TRun RunCli(const QList<QByteArray>& args)
     argv.push_back(nullptr);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
+    std::FILE* in = std::tmpfile();   // no terminal: nothing is asked
     TRun run;
-    run.Status = RunCommandLine(int(storage.size()), argv.data(), out, err);
+    run.Status = RunCommandLine(int(storage.size()), argv.data(), out, err, in);
+    std::fclose(in);
     const auto slurp = [](std::FILE* f) {
         QByteArray bytes;
         std::rewind(f);
@@ -184,6 +191,11 @@ TEST(CommandLine, BadUsageChangesNothing)
         {"--date", "yyyy", "--date-source", "later", dir},
         {"--tags", "{标题}", "--date-source", "taken", dir},   // the date's option with tags
         {"--lower-ext", "--no-dedupe", dir},
+        {"--history", dir},                                // the history takes no folder
+        {"--undo"},                                        // an ID missing
+        {"--undo", "x", "--history"},
+        {"--recover", "--lower-ext", dir},
+        {"--lower-ext", "--yes", dir},                     // --yes answers only --recover
     };
     for (const QList<QByteArray>& args : bad) {
         const TRun run = RunCli(args);
@@ -200,7 +212,7 @@ TEST(CommandLine, BadUsageChangesNothing)
                                "--new-ext", "--replace", "--number", "--start", "--step", "--digits", "--prefix",
                                "--suffix", "--on-ext", "--remove", "--remove-range", "--insert", "--at",
                                "--to-utf8", "--filter", "--dry-run", "--sort", "--reverse", "--date",
-                               "--date-source", "taken-or-mtime", "--tags", "--no-dedupe", "{艺术家}"})
+                               "--date-source", "taken-or-mtime", "--tags", "--no-dedupe", "{艺术家}", "--history", "--undo", "--recover", "--yes"})
         EXPECT_TRUE(text.contains(option)) << option;
 }
 
@@ -340,6 +352,213 @@ TEST(CommandLine, TagNamesFromTheSongsTags)
     EXPECT_EQ(pass.Lines.join('\n').toStdString(), "1.mp3\t01 AC_DC - Hells Bells.mp3\trenamed\t\n"
                                                    "2.mp3\t2.mp3\tunchanged\t没有标签：艺术家");
     EXPECT_EQ(NamesIn(tmp.path()), QStringList({"01 AC_DC - Hells Bells.mp3", "2.mp3"}));
+}
+
+} // namespace
+
+namespace {
+
+// The history's commands, on a state folder of the test's own.
+class CommandLineHistory : public testutil::TFolderTest {
+public:
+    QTemporaryDir State;
+    QByteArray SavedState;
+
+    void SetUp() override
+    {
+        TFolderTest::SetUp();
+        ASSERT_TRUE(State.isValid());
+        SavedState = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(State.path()));
+    }
+    void TearDown() override { qputenv("XDG_STATE_HOME", SavedState); }
+
+    QString Journals() const { return State.path() + QStringLiteral("/ralvinor"); }
+
+    // The --history lines, split into their fields.
+    QList<QList<QByteArray>> History()
+    {
+        const TRun run = RunCli({"--history"});
+        EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+        QList<QList<QByteArray>> out;
+        for (const QByteArray& line : run.Lines)
+            out << line.split('\t');
+        return out;
+    }
+};
+
+TEST_F(CommandLineHistory, HistoryListsPassesNewestFirstAndUndoTakesOneBack)
+{
+    for (const char* f : {"a.JPG", "b.JPG", "c.txt"})
+        MakeFile(d, f, f);
+    ASSERT_EQ(RunCli(Args({"--lower-ext"}, d)).Status, 0);
+    ASSERT_EQ(RunCli(Args({"--replace", "b", "B"}, d)).Status, 0);
+    ASSERT_EQ(NamesIn(d), QStringList({"B.jpg", "a.jpg", "c.txt"}));
+
+    QList<QList<QByteArray>> passes = History();
+    ASSERT_EQ(passes.size(), 2);
+    for (const QList<QByteArray>& p : passes) {
+        ASSERT_EQ(p.size(), 6);
+        EXPECT_TRUE(QFile::exists(Journals() + u'/' + QString::fromLatin1(p[0]) + ".rlvj")) << p[0].toStdString();
+        EXPECT_EQ(p[1].size(), 19) << "yyyy-MM-dd HH:mm:ss: " << p[1].toStdString();
+        EXPECT_EQ(p[2], QFile::encodeName(d));
+        EXPECT_EQ(p[5], "done");
+    }
+    EXPECT_EQ(passes[0][3], QStringLiteral("替换“b”为“B”").toUtf8());
+    EXPECT_EQ(passes[0][4], "1");
+    EXPECT_EQ(passes[1][3], QStringLiteral("扩展名全部小写").toUtf8());
+    EXPECT_EQ(passes[1][4], "2");
+
+    // The older pass alone: the file the newer one renamed since is left
+    // alone and reported, the other comes back.
+    const QByteArray older = passes[1][0];
+    const TRun undo = RunCli({"--undo", older});
+    EXPECT_EQ(undo.Status, 1) << undo.Err.toStdString();
+    EXPECT_EQ(NamesIn(d), QStringList({"B.jpg", "a.JPG", "c.txt"}));
+    ASSERT_EQ(undo.Lines.size(), 2) << undo.Lines.join('|').toStdString();
+    QList<QList<QByteArray>> rows = {undo.Lines[0].split('\t'), undo.Lines[1].split('\t')};
+    EXPECT_EQ(rows[0].mid(0, 3), QList<QByteArray>({"b.jpg", "b.JPG", "missing"}));
+    EXPECT_FALSE(rows[0].value(3).isEmpty());
+    EXPECT_EQ(rows[1].mid(0, 3), QList<QByteArray>({"a.jpg", "a.JPG", "restored"}));
+
+    // The newer pass, then the rest of the older one: every file back.
+    EXPECT_EQ(RunCli({"--undo", passes[0][0]}).Status, 0);
+    const TRun rest = RunCli({"--undo", older});
+    EXPECT_EQ(rest.Status, 0) << rest.Err.toStdString();
+    EXPECT_EQ(NamesIn(d), QStringList({"a.JPG", "b.JPG", "c.txt"}));
+    passes = History();
+    ASSERT_EQ(passes.size(), 5);
+    EXPECT_EQ(passes[3][5], "undone");
+    EXPECT_EQ(passes[4][5], "undone");
+    EXPECT_TRUE(passes[0][3].startsWith(QStringLiteral("撤销").toUtf8()));
+}
+
+// An ID that names no pass is bad usage; a journal that cannot be used is
+// reported and changes nothing.
+TEST_F(CommandLineHistory, UnknownIdsAndUnusableJournalsChangeNothing)
+{
+    MakeFile(d, "a.txt", "a");
+    for (const char* id : {"20200101-000000-000-deadbeef", "../a", "a/b", ""}) {
+        const TRun run = RunCli({"--undo", id});
+        EXPECT_EQ(run.Status, 2) << id;
+        EXPECT_TRUE(run.Err.startsWith("ralvinor: ")) << run.Err.toStdString();
+    }
+    ASSERT_TRUE(QDir().mkpath(Journals()));
+    MakeFile(Journals(), "20200101-000000-000-0badf00d.rlvj", "RLVJRNL\x01 not a journal at all");
+    const QList<QList<QByteArray>> passes = History();
+    ASSERT_EQ(passes.size(), 1);
+    EXPECT_EQ(passes[0][5], "unreadable");
+    const TRun run = RunCli({"--undo", "20200101-000000-000-0badf00d"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Lines.isEmpty());
+    EXPECT_EQ(NamesIn(d), QStringList({"a.txt"}));
+    EXPECT_EQ(RunCli({"--recover"}).Status, 0) << "an unreadable journal waits for no answer";
+
+    // A journal that names this folder's a.txt as a file it renamed, with
+    // another file's identity: a.txt is not the pass's, and stays.
+    const QByteArray forged = journaltest::TForge()
+                                  .Header(d)
+                                  .Rows(0, {{"x.txt", "a.txt"}})
+                                  .PlanComplete(1)
+                                  .Progress(0, {{0, false}})
+                                  .Bytes();
+    MakeFile(Journals(), "20200101-000000-000-0f0f0f0f.rlvj", forged);
+    const TRun replaced = RunCli({"--undo", "20200101-000000-000-0f0f0f0f"});
+    EXPECT_EQ(replaced.Status, 1);
+    ASSERT_EQ(replaced.Lines.size(), 1);
+    EXPECT_EQ(replaced.Lines[0].split('\t').mid(0, 3), QList<QByteArray>({"a.txt", "x.txt", "replaced"}));
+    // The same journal owned by someone else (only root can make one) is
+    // not read at all.
+    const QString theirs = Journals() + "/20200101-000000-000-0e0e0e0e.rlvj";
+    MakeFile(Journals(), "20200101-000000-000-0e0e0e0e.rlvj", forged);
+    if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0) {
+        const TRun foreign = RunCli({"--undo", "20200101-000000-000-0e0e0e0e"});
+        EXPECT_EQ(foreign.Status, 1);
+        EXPECT_TRUE(foreign.Lines.isEmpty());
+        EXPECT_TRUE(foreign.Err.contains(QStringLiteral("不能使用").toUtf8())) << foreign.Err.toStdString();
+    }
+    EXPECT_EQ(NamesIn(d), QStringList({"a.txt"}));
+    EXPECT_EQ(testutil::ReadAll(d + "/a.txt"), "a");
+}
+
+} // namespace
+
+namespace {
+
+// A pass of 20,000 files in a child process, killed with SIGKILL once a
+// quarter of its renames are made; the parent counts them as the kernel
+// reports them. Then --recover finds it: without a terminal and without
+// --yes it only says how; with --yes every file gets its name back; and a
+// second --recover has nothing to do.
+TEST_F(CommandLineHistory, RecoverAfterAPassKilledWithSigkill)
+{
+    constexpr int kFiles = 20000, kKillAfter = 5000;
+    QStringList olds;
+    for (int i = 0; i < kFiles; ++i) {
+        olds << QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+        MakeFile(d, olds.last(), olds.last().toUtf8());
+    }
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(d).constData(), IN_MOVED_TO), 0);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        QByteArray option("--lower-ext"), folder = QFile::encodeName(d);
+        char* argv[] = {option.data(), folder.data(), nullptr};
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        ::_exit(RunCommandLine(2, argv, sink, sink, sink));
+    }
+    int moved = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    while (moved < kKillAfter) {
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, 60000) <= 0)
+            break;
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            moved += (e->mask & IN_MOVED_TO) != 0;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(watch);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the pass ended before the kill";
+    QStringList after = NamesIn(d);
+    const auto renamed = std::count_if(after.cbegin(), after.cend(), [](const QString& n) { return n.endsWith(u".jpg"); });
+    ASSERT_GE(renamed, kKillAfter);
+    ASSERT_LT(renamed, kFiles);
+
+    QList<QList<QByteArray>> passes = History();
+    ASSERT_EQ(passes.size(), 1);
+    EXPECT_EQ(passes[0][5], "interrupted");
+    EXPECT_EQ(passes[0][4], QByteArray::number(kFiles));
+
+    const TRun asked = RunCli({"--recover"});
+    EXPECT_EQ(asked.Status, 1);
+    EXPECT_TRUE(asked.Err.contains("--recover --yes")) << asked.Err.toStdString();
+    EXPECT_EQ(NamesIn(d), after) << "nothing changes without an answer";
+
+    const TRun recovered = RunCli({"--recover", "--yes"});
+    EXPECT_EQ(recovered.Status, 0) << recovered.Err.toStdString();
+    EXPECT_EQ(recovered.Lines.size(), renamed);
+    after = NamesIn(d);
+    EXPECT_EQ(after, olds);
+    int intact = 0;
+    for (const QString& n : olds)
+        intact += testutil::ReadAll(d + u'/' + n) == n.toUtf8();
+    EXPECT_EQ(intact, kFiles);
+
+    const TRun again = RunCli({"--recover", "--yes"});
+    EXPECT_EQ(again.Status, 0);
+    EXPECT_TRUE(again.Lines.isEmpty());
+    EXPECT_EQ(NamesIn(d), olds);
+    passes = History();
+    ASSERT_EQ(passes.size(), 2);
+    EXPECT_EQ(passes[1][5], "undone");
 }
 
 } // namespace

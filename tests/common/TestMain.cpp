@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -14,6 +15,11 @@ int main(int argc, char** argv)
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::strcmp(platform, "offscreen") == 0)
         setenv("QT_QPA_PLATFORM", "offscreen:configfile=" RALVINOR_OFFSCREEN_CONFIG, 1);
+    // Rename passes journal themselves in the user's state folder: tests
+    // keep theirs in a folder of their own, gone with the process.
+    QTemporaryDir state;
+    if (state.isValid())
+        setenv("XDG_STATE_HOME", state.path().toLocal8Bit().constData(), 1);
     std::setlocale(LC_ALL, "");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -20,6 +20,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,6 +284,99 @@ TEST_F(PassRecovery, AFolderThatIsNotMountedKeepsThePassPending)
     EXPECT_EQ(NamesIn(dir), (QStringList{"a.JPG", "b.JPG"}));
     EXPECT_TRUE(history.Pending().empty());
 }
+
+// Where the file system has no rename that refuses to replace (FAT and
+// exFAT over FUSE), the platform holds the new name with an empty stand-in
+// before the file takes it, and a pass killed between the two leaves the
+// stand-in behind. Made here by hand, as the platform makes them, at every
+// place a kill can leave one: under the intermediate name (the file still
+// under its old name), under the new name (the file under its intermediate
+// name, which on a folder that ignores case also blocks its way back), and
+// under the new name of a one-step rename.
+struct TStandInCase {
+    const char* Name;
+    bool Fat;             // else the test's own folder
+    TRestoreScope Scope;
+    QStringList After;
+};
+
+struct StandIns : TJournalTest, ::testing::WithParamInterface<TStandInCase> {
+    TMountedFs fs;
+    void TearDown() override { fs.Unmount(); }
+};
+
+bool MakeEmpty(const QString& path)
+{
+    const int fd = ::open(plat::EncodeFileName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+TEST_P(StandIns, RecoveryRemovesThemAndEveryFileGetsItsName)
+{
+    const TStandInCase c = GetParam();
+    const QStringList olds = {"A.JPG", "B.JPG", "C.JPG", "D.JPG", "e.txt"};
+    const QStringList news = {"A.jpg", "B.jpg", "C.jpg", "D.jpg", "f.txt"};
+    QString dir = d;
+    if (c.Fat) {
+        if (const QString why = fs.Mount(TFsKind::Fat); !why.isEmpty())
+            GTEST_SKIP() << "FAT cannot be mounted here: " << why.toStdString();
+        dir = fs.Path();
+    }
+    for (const QString& n : olds + QStringList{"h.txt"})
+        MakeFile(dir, n, n.toUtf8());
+    // An empty file from before the pass under the name a row wants: the
+    // pass is refused there, and recovery leaves it.
+    ASSERT_TRUE(MakeEmpty(dir + "/g.txt"));
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, plat::EncodeFileName(dir + "/g.txt").constData(), anHourAgo, 0), 0);
+
+    auto w = std::make_unique<TPassJournalWriter>();
+    const std::vector<TPassRow> rows = w->MakeRows(dir, olds + QStringList{"h.txt"}, news + QStringList{"g.txt"});
+    ASSERT_EQ(rows[0].Intermediate.isEmpty(), !c.Fat) << "changes of case alone go in two steps on FAT";
+    TPassHeader header;
+    header.Folder = dir;
+    ASSERT_TRUE(w->Begin(journals, header, rows)) << w->Error().toStdString();
+    auto at = [&](const QString& name) { return dir + u'/' + name; };
+    // The platform makes a stand-in once the journal is written and synced.
+    WaitUntilBornAfter(w->Header().BornBefore);
+    if (c.Fat) {
+        ASSERT_EQ(plat::RenameThrough(dir, "A.JPG", "A.jpg", rows[0].Intermediate), 0);
+        w->Done(0);
+        ASSERT_TRUE(QFile::rename(at("B.JPG"), at(rows[1].Intermediate)));
+        ASSERT_TRUE(MakeEmpty(at("B.jpg")));               // the second step's stand-in
+        ASSERT_TRUE(MakeEmpty(at(rows[2].Intermediate)));  // the first step's
+    } else {
+        ASSERT_TRUE(QFile::rename(at("A.JPG"), at("A.jpg")));
+        w->Done(0);
+    }
+    ASSERT_TRUE(MakeEmpty(at("f.txt")));                   // a one-step rename's
+    const QString id = w->Id();
+    w->Refused(5, EEXIST);
+    w.reset();   // the process ends here: no end mark
+
+    TPassHistory history(journals);
+    const TRestoreReport r = c.Scope == TRestoreScope::Everything ? history.Undo(id) : history.Keep(id);
+    EXPECT_EQ(r.Status, TRestoreStatus::Done) << r.Message.toStdString();
+    EXPECT_EQ(r.Refused + r.Skipped + r.NotTried, 0);
+    EXPECT_EQ(NamesIn(dir), c.After);
+    // Each file holds the name it had first; g.txt is the empty one.
+    for (const QString& n : c.After) {
+        const QString first = n.endsWith(u".jpg") ? n.chopped(3) + QStringLiteral("JPG") : n;
+        EXPECT_EQ(ReadAll(at(n)), n == u"g.txt" ? QByteArray("") : first.toUtf8()) << n.toStdString();
+    }
+    EXPECT_TRUE(history.Pending().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StandIns,
+    ::testing::Values(
+        TStandInCase{"fat_undo", true, TRestoreScope::Everything,
+                     {"A.JPG", "B.JPG", "C.JPG", "D.JPG", "e.txt", "g.txt", "h.txt"}},
+        TStandInCase{"fat_keep", true, TRestoreScope::IntermediatesOnly,
+                     {"A.jpg", "B.JPG", "C.JPG", "D.JPG", "e.txt", "g.txt", "h.txt"}},
+        TStandInCase{"own_folder_undo", false, TRestoreScope::Everything,
+                     {"A.JPG", "B.JPG", "C.JPG", "D.JPG", "e.txt", "g.txt", "h.txt"}}),
+    [](const ::testing::TestParamInfo<TStandInCase>& info) { return info.param.Name; });
 
 // The pass of a child process killed by SIGKILL in its middle.
 struct TKillCase {

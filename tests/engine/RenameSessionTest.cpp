@@ -211,7 +211,9 @@ TEST_F(RenameSessionTest, AnOrderThatIsNotOneRowPerEntryIsRefused)
     EXPECT_EQ(Session.FileNames(), QStringList({"a", "b", "c"}));
 }
 
-TEST_F(RenameSessionTest, ListingAnotherFolderForgetsWhatUndoWouldTakeBack)
+// What Undo takes back follows the listed folder, and outlives the session
+// itself: a session made afresh (the window opened again) finds the pass.
+TEST_F(RenameSessionTest, UndoFollowsTheListedFolderAndOutlivesTheSession)
 {
     List({"a.txt"});
     Session.Operation.Code = TRenameOperation::opBaseNameUpper;
@@ -227,6 +229,17 @@ TEST_F(RenameSessionTest, ListingAnotherFolderForgetsWhatUndoWouldTakeBack)
     EXPECT_FALSE(Session.Workflow().CanUndo());
     EXPECT_EQ(Session.Folder(), other);
     EXPECT_EQ(Session.Count(), 0);
+
+    TRenameSession again;
+    EXPECT_FALSE(again.Workflow().CanUndo());
+    again.Load(d, QStringLiteral("/*.*"));
+    ASSERT_TRUE(again.Workflow().CanUndo());
+    EXPECT_EQ(again.Workflow().UndoFolder(), d);
+    EXPECT_EQ(again.Workflow().UndoCount(), 1);
+    EXPECT_EQ(again.Undo().Done, 1);
+    EXPECT_EQ(NamesIn(d), QStringList({"a.txt", "sub"}));
+    EXPECT_FALSE(again.Workflow().CanUndo());
+    EXPECT_EQ(again.FileNames(), QStringList({"a.txt"}));
 }
 
 // Metadata by file name, as a test fixes it; counts what was asked.

@@ -146,8 +146,9 @@ TEST(FullFat, VolumeWithoutAFreeCluster)
     EXPECT_TRUE(out.Status.contains(QStringLiteral("已停止"))) << out.Status.toStdString();
 }
 
-// Where fusefat does lose a file while refusing (here the operation takes
-// it away and reports a refusal, as fusefat does), the report names it.
+// Where fusefat does lose a file while refusing (here the file goes just
+// before its rename, which is then refused, as fusefat does), the report
+// names it.
 TEST(FullFat, TheReportNamesALostFile)
 {
     TMountedFs fs;
@@ -158,13 +159,13 @@ TEST(FullFat, TheReportNamesALostFile)
     TPass pass;
     pass.List(d);
     ASSERT_TRUE(pass.Files.Rules().FileSystem.RefusalMayLoseFile);
-    const TRenameWorkflow::TOutcome out = pass.Apply([](TRenameFile& f, bool apply) {
-        if (apply && f.FileName == u"B.JPG") {
-            QFile::remove(f.FullName());
-            return TRenameWorkflow::TStep{true, true, QStringLiteral("B2.JPG"), QString()};
-        }
-        return Insert(f, apply, QStringLiteral("2"), 2);
-    });
+    const TRenameWorkflow::TOutcome out = pass.Apply(
+        [](TRenameFile& f, bool apply) { return Insert(f, apply, QStringLiteral("2"), 2); },
+        [&d](int done, int, const QString&) {
+            if (done == 1)
+                QFile::remove(d + QStringLiteral("/B.JPG"));
+            return true;
+        });
     ASSERT_EQ(out.Rows.size(), 1u);
     EXPECT_EQ(out.Rows[0].Reason, QStringLiteral("文件系统在拒绝重命名时删除了文件 B.JPG"));
     EXPECT_EQ(out.Done, 1);

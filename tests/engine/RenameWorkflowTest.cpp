@@ -4,8 +4,11 @@
 #include "engine/Renamefile.h"
 #include "platform/DirSearch.h"
 #include "platform/FileRename.h"
+#include "engine/PassJournal.h"
 #include "engine/RenameTexts.h"
 #include "engine/RenameWorkflow.h"
+
+#include <QDir>
 
 #include <cerrno>
 #include <optional>
@@ -20,7 +23,8 @@ class RenameWorkflowTest : public testutil::TFolderTest {
 public:
     TRenameFiles Files;
     TRenamePlanner Planner;
-    TRenameWorkflow Workflow;
+    QTemporaryDir State;   // the passes' journals
+    TRenameWorkflow Workflow{State.path() + QStringLiteral("/ralvinor")};
     int Reloads = 0;
 
     // Each file holds its own name, so that a test can tell where it went.
@@ -178,6 +182,64 @@ TEST_F(RenameWorkflowTest, AnApplyThatRenamesNothingKeepsTheLastOneToUndo)
     Apply({nullptr, nullptr});
     EXPECT_EQ(Workflow.UndoCount(), 1);
     Workflow.Forget();
+    EXPECT_FALSE(Workflow.CanUndo());
+}
+
+// The plan of the pass is on disk, synced, before the first file is
+// renamed: a crash at any rename leaves a journal that names every file.
+TEST_F(RenameWorkflowTest, TheJournalIsOnDiskBeforeTheFirstRename)
+{
+    List({"a.txt", "b.txt", "c.txt", "keep.txt"});
+    int checked = 0;
+    const TRenameWorkflow::TOperation op{[] {}, [this](int i, bool apply) {
+                                             TRenameWorkflow::TStep step;
+                                             step.Named = true;
+                                             const QString base = i == 3 ? QStringLiteral("keep") : QStringLiteral("n%1").arg(i);
+                                             step.Name = Files.GetItem(i)->MakeName(base, ".txt", apply, step.Failed);
+                                             return step;
+                                         }};
+    const TRenameWorkflow::TOutcome out = Workflow.Apply(
+        Files, op, [this](const QStringList& names) { return Planner.Plan(names); }, FileNames(), [] {},
+        [&](int done, int, const QString&) {
+            if (done == 1) {
+                const std::vector<TPassEntry> passes = Workflow.History().List();
+                EXPECT_EQ(passes.size(), 1u);
+                TPassJournal j;
+                EXPECT_TRUE(!passes.empty()
+                            && ReadPassJournal(JournalPath(Workflow.History().Folder(), passes[0].Id), j));
+                EXPECT_TRUE(j.PlanComplete);
+                EXPECT_FALSE(j.Ended);
+                EXPECT_EQ(j.Header.Folder, d);
+                EXPECT_EQ(j.Header.Operation, QStringLiteral("test"));
+                EXPECT_EQ(j.Rows.size(), 3u) << "a row that keeps its name is not journaled";
+                if (j.Rows.size() == 3) {
+                    EXPECT_EQ(j.Rows[2].OldName, QStringLiteral("c.txt"));
+                    EXPECT_EQ(j.Rows[2].NewName, QStringLiteral("n2.txt"));
+                }
+                ++checked;
+            }
+            return true;
+        },
+        {}, QStringLiteral("test"));
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(out.Done, 3);
+    const std::vector<TPassEntry> passes = Workflow.History().List();
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].State, TPassState::Done);
+    EXPECT_EQ(passes[0].Renamed, 3);
+}
+
+// Without a journal nothing is renamed, and the user is told why.
+TEST_F(RenameWorkflowTest, AJournalFolderThatCannotBeWrittenRenamesNothing)
+{
+    MakeFile(State.path(), "ralvinor", "a file where the journal folder would be");
+    List({"a.txt", "b.txt"});
+    const TRenameWorkflow::TOutcome out = Apply({"c.txt", "d.txt"});
+    EXPECT_EQ(NamesIn(d), QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(out.Done, 0);
+    EXPECT_TRUE(out.Error.startsWith(QStringLiteral("无法写入重命名记录"))) << out.Error.toStdString();
+    EXPECT_TRUE(out.Status.contains(QStringLiteral("没有重命名任何文件"))) << out.Status.toStdString();
+    EXPECT_EQ(Reloads, 1);
     EXPECT_FALSE(Workflow.CanUndo());
 }
 

@@ -289,7 +289,9 @@ TEST_F(RenameOutcomeTest, UndoFromTheListsMenuNeverOverwritesAFileThatAppearedMe
     EXPECT_EQ(ReportRows(report), QStringList({"a2.txt | 原来的文件名已被另一个文件占用，不会覆盖它"}));
 }
 
-TEST_F(RenameOutcomeTest, UndoIsForgottenOnceAnotherFolderIsListed)
+// Undo follows the listed folder: another folder has nothing of it to take
+// back, and coming back finds the pass again.
+TEST_F(RenameOutcomeTest, UndoOutlivesAnotherFolderListed)
 {
     const QString a = Folder("a", {"x1.txt", "x2.txt"});
     const QString b = Folder("b", {"y.txt"});
@@ -308,10 +310,8 @@ TEST_F(RenameOutcomeTest, UndoIsForgottenOnceAnotherFolderIsListed)
     EXPECT_FALSE(Form->actUndoRename->isEnabled());
     EXPECT_EQ(Form->lblResult->text(), QString());
     EXPECT_FALSE(Form->btnReport->isVisible());
-    ClickFolder(a);
-    EXPECT_FALSE(Form->actUndoRename->isEnabled());
 
-    // Ctrl+Z asks nothing and renames nothing.
+    // Ctrl+Z asks nothing and renames nothing where nothing was renamed.
     bool asked = false;
     QTimer::singleShot(0, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -323,6 +323,13 @@ TEST_F(RenameOutcomeTest, UndoIsForgottenOnceAnotherFolderIsListed)
     QApplication::processEvents();
     EXPECT_FALSE(asked);
     EXPECT_EQ(NamesIn(a), QStringList({"X1.txt", "X2.txt", "x2.txt"}));
+
+    ClickFolder(a);
+    EXPECT_TRUE(Form->actUndoRename->isEnabled());
+    const uitest::TBoxSeen undo = UndoByKey(QMessageBox::Ok);
+    EXPECT_EQ(undo.Text, QStringLiteral("确定撤销上次的重命名，将 1 个文件恢复为原来的文件名吗？"));
+    EXPECT_EQ(NamesIn(a), QStringList({"X2.txt", "x1.txt", "x2.txt"}));
+    EXPECT_FALSE(Form->actUndoRename->isEnabled());
 }
 
 // ---- Dropped folders and files -------------------------------------------------
