@@ -1,6 +1,6 @@
 #include "MainFormFixture.h"
 
-#include "cli/CommandLine.h"
+#include "common/CliRun.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,27 +21,11 @@ std::pair<QStringList, QString> DryRun(QList<QByteArray> args, const QString& fo
 {
     args.prepend("--dry-run");
     args << QFile::encodeName(folder);
-    std::vector<char*> argv;
-    for (QByteArray& a : args)
-        argv.push_back(a.data());
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    RunCommandLine(int(argv.size()), argv.data(), out, err);
-    const auto slurp = [](std::FILE* f) {
-        QByteArray bytes;
-        std::rewind(f);
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            bytes.append(buffer, qsizetype(n));
-        std::fclose(f);
-        return bytes;
-    };
+    const testutil::TCliRun run = testutil::RunCli(args);
     QStringList names;
-    for (const QByteArray& line : slurp(out).split('\n')) {
-        if (!line.isEmpty())
-            names << QString::fromUtf8(line.split('\t').value(1));
-    }
-    QString status = QString::fromUtf8(slurp(err)).trimmed();
+    for (const QByteArray& line : run.Lines)
+        names << QString::fromUtf8(line.split('\t').value(1));
+    QString status = QString::fromUtf8(run.Err).trimmed();
     status.remove(QStringLiteral("ralvinor: "));
     return {names, status};
 }
