@@ -3,12 +3,17 @@
 // identities read from the folder, the plan written and synced, progress in
 // batches, the end mark synced - against the same loop without one, in the
 // same run on the same folder, the two taking turns in direction and order.
-// Then the journal of a 1,000,000-row plan, written only: its size in bytes
-// per file beyond the names.
+// Then the window's own apply pass (TRenameSession::Apply: names, plan,
+// journal, renames, progress) against the same pass without its journal:
+// the same names and plan, and one rename per row in list order. Then the
+// journal of a 1,000,000-row plan, written only: its size in bytes per file
+// beyond the names.
 #include "BenchUtil.h"
 
 #include "engine/PassJournal.h"
+#include "engine/RenameSession.h"
 #include "platform/CodePage.h"
+#include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 
 #include <QDir>
@@ -173,6 +178,64 @@ void ApplyPass()
     bench::RemoveFolder(journals);
 }
 
+// The apply pass as it is without a journal: the rows' names and their
+// plan, then each row's operation once more with renaming on, in list
+// order (the entry renames its file, never over another one).
+int UnjournaledApply(TRenameSession& session)
+{
+    const int count = session.Count();
+    QStringList names;
+    names.reserve(count);
+    session.Operation.Start();
+    for (int i = 0; i < count; ++i)
+        names.append(session.Operation.Step(*session.Entry(i), false).Name);
+    session.Plan(names);
+    int failed = 0;
+    session.Operation.Start();
+    for (int i = 0; i < count; ++i)
+        failed += session.Operation.Step(*session.Entry(i), true).Failed;
+    return failed;
+}
+
+void WorkflowPass()
+{
+    const int count = 100000;
+    const QString dir = bench::MakeFolder(count);
+    // The passes journal in a state folder of the bench's own.
+    const QString state = dir + QStringLiteral("-state");
+    qputenv("XDG_STATE_HOME", state.toLocal8Bit());
+    TTime bare, journaled;
+    bool upper = true;   // the names on disk now
+    for (int run = 0; run < 9; ++run) {
+        for (int k = 0; k < 2; ++k) {
+            TRenameSession session;
+            session.Load(dir, QStringLiteral("/*.*"));
+            session.Operation.Code = upper ? TRenameOperation::opExtNameLower : TRenameOperation::opExtNameUpper;
+            // Both start from a disk that holds nothing of the last pass
+            // unwritten: the journal's sync would otherwise wait for it.
+            ::sync();
+            int failed = 0;
+            if ((run + k) % 2 == 0) {
+                bare.KeepBest(Measure([&] { failed = UnjournaledApply(session); }));
+            } else {
+                journaled.KeepBest(Measure([&] {
+                    const TRenameWorkflow::TOutcome out = session.Apply({}, [] {});
+                    failed = int(out.Rows.size()) + (out.Error.isEmpty() ? 0 : count);
+                }));
+            }
+            if (failed)
+                std::fprintf(stderr, "%d renames failed\n", failed);
+            upper = !upper;
+        }
+    }
+    bench::Report("apply pass of the window without its journal, 100,000 files", bare.Wall);
+    bench::Report("the same apply pass with its journal", journaled.Wall, bare.Wall);
+    bench::Report("apply pass of the window without its journal (CPU time)", bare.Cpu);
+    bench::Report("the same apply pass with its journal (CPU time)", journaled.Cpu, bare.Cpu);
+    bench::RemoveFolder(dir);
+    bench::RemoveFolder(state);
+}
+
 void JournalSize()
 {
     const int count = 1000000;
@@ -217,6 +280,7 @@ void JournalSize()
 int main()
 {
     ApplyPass();
+    WorkflowPass();
     JournalSize();
     return 0;
 }

@@ -346,6 +346,15 @@ bool TPassHistory::Remove(const QString& id, QString* error)
 
 int TPassHistory::Trim()
 {
+    // Within both limits nothing is read: each pass ends in a trim.
+    const QFileInfoList files =
+        QDir(FFolder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    std::int64_t total = 0;
+    for (const QFileInfo& info : files)
+        total += info.size();
+    if (files.size() <= FMaxPasses && total <= FMaxBytes)
+        return 0;
+
     const std::vector<TPassEntry> entries = List();
     int kept = 0, removed = 0;
     std::int64_t bytes = 0;

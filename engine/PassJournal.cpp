@@ -1,5 +1,6 @@
 #include "engine/PassJournal.h"
 
+#include "platform/CaseFold.h"
 #include "platform/CaseRename.h"
 #include "platform/CodePage.h"
 #include "platform/FileRename.h"
@@ -528,19 +529,31 @@ std::vector<TPassRow> TPassJournalWriter::MakeRows(const QString& folder, const 
     if (listedInodes.size() == std::size_t(oldNames.size()) && plat::KeepsInodeNumbers(folder)
         && plat::IdentityOf(folder, folderId) == 0) {
         identities.resize(listedInodes.size());
-        for (std::size_t i = 0; i < listedInodes.size(); ++i)
+        QStringList unlisted;   // the few names the listing gave no number
+        std::vector<std::size_t> where;
+        for (std::size_t i = 0; i < listedInodes.size(); ++i) {
             identities[i] = {folderId.Dev, listedInodes[i], -1, 0, -1};
+            if (listedInodes[i] == 0) {
+                unlisted << oldNames[qsizetype(i)];
+                where.push_back(i);
+            }
+        }
+        const std::vector<plat::TFileIdentity> looked = plat::FolderIdentities(folder, unlisted);
+        for (std::size_t k = 0; k < where.size(); ++k)
+            identities[where[k]] = looked[k];
     } else {
         identities = plat::FolderIdentities(folder, oldNames);
     }
-    const bool caseInsensitive = plat::FolderRules(folder).CaseInsensitive;
+    // Two steps exactly where the platform's rename would take two.
+    const plat::TFolderRules rules = plat::FolderRules(folder);
     std::vector<TPassRow> rows(std::size_t(oldNames.size()));
     for (qsizetype i = 0; i < oldNames.size(); ++i) {
         TPassRow& row = rows[std::size_t(i)];
         row.OldName = oldNames[i];
         row.NewName = newNames.value(i);
         row.Identity = identities[std::size_t(i)];
-        if (caseInsensitive && plat::IsCaseOnlyChange(row.OldName, row.NewName))
+        if (rules.CaseInsensitive && row.OldName != row.NewName
+            && plat::SameNameIgnoringCase(row.OldName, row.NewName, rules.FileSystem.CaseFold))
             row.Intermediate = IntermediateName(int(i));
     }
     return rows;
@@ -612,9 +625,18 @@ bool TPassJournalWriter::Begin(const QString& journalFolder, TPassHeader header,
     PutVarint(payload, std::uint64_t(header.BornBefore));
     PutRecord(out, kHeader, payload);
 
+    // Plain ASCII names (most of them) are their own bytes in every
+    // codeset: copied into the buffer of the last name instead of a new one.
     auto encode = [](const QString& name, QByteArray& bytes) {
-        bool ok = false;
-        bytes = plat::EncodeFileName(name, &ok);
+        const char16_t* units = reinterpret_cast<const char16_t*>(name.constData());
+        const qsizetype n = name.size();
+        bool ok = std::all_of(units, units + n, [](char16_t u) { return u < 0x80; });
+        if (ok) {
+            bytes.resize(n);
+            std::transform(units, units + n, bytes.data(), [](char16_t u) { return char(u); });
+        } else {
+            bytes = plat::EncodeFileName(name, &ok);
+        }
         return ok && IsCleanName(bytes);
     };
     QByteArray oldName, newName, intermediate;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -42,6 +43,12 @@ bool FolderGone(const QString& dir)
 {
     struct stat st {};
     return ::stat(plat::EncodeFileName(dir).constData(), &st) != 0 && SaysFileSystemGone(errno);
+}
+
+// A name every codeset can write.
+bool IsAscii(QStringView name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 // Whether `name` is still in the folder `dir`, asked of the file system
@@ -88,17 +95,21 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
     // a name no file can have is refused before anything is written.
     const QString folder = count > 0 ? PassFolder(files.GetItem(0)->Dir) : QString();
     QStringList olds, news;
+    std::vector<std::uint64_t> inodes;
     std::vector<int> journalRow(std::size_t(count), -1);
     std::vector<int> refusedAhead(std::size_t(count), 0);
     for (int i = 0; i < count; ++i) {
-        const TRenameFile* item = files.GetItem(EntryOfRow(order, i));
+        const int entry = EntryOfRow(order, i);
+        const TRenameFile* item = files.GetItem(entry);
         const QString& name = names[i];
         if (!namedRows[std::size_t(i)] || name == item->FileName)
             continue;
-        bool encodable = false;
         int err = plat::NewNameError(name, item->FileName);
-        if (err == 0 && (plat::EncodeFileName(name, &encodable), !encodable))
-            err = EILSEQ;
+        if (err == 0 && !IsAscii(name)) {
+            bool encodable = false;
+            plat::EncodeFileName(name, &encodable);
+            err = encodable ? 0 : EILSEQ;
+        }
         if (err != 0) {
             refusedAhead[std::size_t(i)] = err;
             continue;
@@ -106,12 +117,13 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
         journalRow[std::size_t(i)] = int(olds.size());
         olds << item->FileName;
         news << name;
+        inodes.push_back(files.ListedInode(entry));
     }
     TPassJournalWriter journal;
     std::vector<TPassRow> rows;
     TOutcome out;
     if (!olds.isEmpty()) {
-        rows = journal.MakeRows(folder, olds, news);
+        rows = journal.MakeRows(folder, olds, news, inodes);
         TPassHeader header;
         header.Folder = folder;
         header.Operation = operation;
@@ -132,9 +144,15 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
         const int k = journalRow[std::size_t(i)];
         int err = refusedAhead[std::size_t(i)];
         bool leftThere = false;
+        QString target;
         if (k >= 0) {
             const TPassRow& row = rows[std::size_t(k)];
-            err = plat::RenameThrough(folder, row.OldName, row.NewName, row.Intermediate, &leftThere);
+            target = item->Dir + names[i];
+            // In one step the rename is the platform's own, on the paths the
+            // entry knows; in two, through the journal's intermediate name.
+            err = row.Intermediate.isEmpty()
+                      ? plat::RenameNoReplace(item->FullName(), target)
+                      : plat::RenameThrough(folder, row.OldName, row.NewName, row.Intermediate, &leftThere);
             ++triedRows;
             if (err == 0)
                 journal.Done(k);
@@ -142,7 +160,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
                 journal.Refused(k, err);
         }
         if (k >= 0 && err == 0) {
-            item->NewFullName = item->Dir + names[i];
+            item->NewFullName = std::move(target);
             ++out.Done;
             goneInARow = 0;
         } else if (err != 0) {

@@ -425,6 +425,7 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
     Items->Clear();
     FileList->Clear();
     FOtherNames.clear();
+    FInodes = std::vector<std::uint64_t>();
     // No folder lists nothing: the mask alone would search the root.
     if (dir.isEmpty())
         return;
@@ -433,7 +434,7 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
         reading = [&progress](qsizetype read, QStringView lastName) {
             return progress(int(std::min<qsizetype>(read, INT_MAX)), 0, lastName.toString());
         };
-    qel::GetFileList(FileList, dir + mask, 128, reading, &FOtherNames);
+    qel::GetFileList(FileList, dir + mask, 128, reading, &FOtherNames, &FInodes);
     const int n = FileList->Count();
     Items->Reserve(n);
     const TRenameFile* previous = nullptr;

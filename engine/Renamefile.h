@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // One file of the listed folder, split once at load time. Every name operation
 // returns the new file name; with `rename` true it also renames the file
@@ -104,10 +105,18 @@ public:
     // hidden ones, subfolders and what the mask leaves out. Any of them may
     // stand in a rename's way.
     const QStringList& OtherNames() const { return FOtherNames; }
+    // The inode number of entry `index` as the folder's listing gave it
+    // (0 where it gave none): what a rename pass's journal tells the file by
+    // where the file system keeps its numbers, without looking it up again.
+    std::uint64_t ListedInode(int index) const
+    {
+        return std::size_t(index) < FInodes.size() ? FInodes[std::size_t(index)] : 0;
+    }
 
 private:
     plat::TFolderRules FRules;
     QStringList FOtherNames;
+    std::vector<std::uint64_t> FInodes;
     qel::TItems<TRenameFile>* Items;
     TStringList* FileList;
 };

@@ -1,5 +1,6 @@
 #include "platform/CaseRename.h"
 
+#include "platform/CaseFold.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 
@@ -7,9 +8,17 @@ namespace plat {
 
 namespace {
 
+// One allocation: a pass joins two paths per rename.
 QString Join(const QString& dir, const QString& name)
 {
-    return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
+    const bool slash = dir.endsWith(u'/');
+    QString path;
+    path.reserve(dir.size() + (slash ? 0 : 1) + name.size());
+    path += dir;
+    if (!slash)
+        path += u'/';
+    path += name;
+    return path;
 }
 
 } // namespace
@@ -22,7 +31,10 @@ bool IsCaseOnlyChange(QStringView fromName, QStringView toName)
 
 bool IsTwoStepRename(const QString& dir, const QString& fromName, const QString& toName)
 {
-    return IsCaseOnlyChange(fromName, toName) && FolderRules(dir).CaseInsensitive;
+    if (fromName == toName)
+        return false;
+    const TFolderRules rules = FolderRules(dir);
+    return rules.CaseInsensitive && SameNameIgnoringCase(fromName, toName, rules.FileSystem.CaseFold);
 }
 
 int RenameThrough(const QString& dir, const QString& fromName, const QString& toName, const QString& intermediate,

@@ -9,8 +9,8 @@ namespace plat {
 bool IsCaseOnlyChange(QStringView fromName, QStringView toName);
 
 // Whether RenameNoReplace makes the rename of the entry `fromName` of the
-// folder `dir` to `toName` in two steps: a change of letter case alone in a
-// folder that ignores case.
+// folder `dir` to `toName` in two steps: a change of letter case alone, as
+// the folder's file system compares names, in a folder that ignores case.
 bool IsTwoStepRename(const QString& dir, const QString& fromName, const QString& toName);
 
 // RenameNoReplace of dir/fromName to dir/toName, where a two-step rename goes

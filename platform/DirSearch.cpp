@@ -263,7 +263,7 @@ void RadixSort(TSortItem* a, TSortItem* other, std::size_t n, int byte, bool sta
 } // namespace
 
 TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, const TReadProgress& progress,
-                        QStringList* unmatched)
+                        QStringList* unmatched, bool wantInodes)
 {
     TDirListing found;
     DIR* d = OpenFolder(dir);
@@ -274,8 +274,16 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, 
     const QString upperMask = UpperUnits(mask);
     std::u16string key;   // the upper-cased name, when the mask needs it
     std::vector<TSortItem> order;
-    // Sizes, when asked for, by the offset of their name (in read order).
-    std::vector<std::pair<qsizetype, qint64>> sizes;
+    // Sizes and inode numbers, when asked for, by the offset of their name
+    // (in read order).
+    struct TExtra {
+        qsizetype Offset;
+        qint64 Size;
+        quint64 Ino;
+        bool operator<(qsizetype offset) const { return Offset < offset; }
+    };
+    std::vector<TExtra> extras;
+    const bool wantExtras = wantSize || wantInodes;
     // A folder's own size tells roughly how many names it holds: on the
     // usual file systems an entry takes 16 to 40 bytes of it. Room that is
     // never written costs no memory.
@@ -308,8 +316,8 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, 
         }
         qint64 size = 0;
         const unsigned attr = AttrOf(fd, e->d_name, e->d_type, wantSize, size);
-        if (wantSize)
-            sizes.emplace_back(at, size);
+        if (wantExtras)
+            extras.push_back({at, size, quint64(e->d_ino)});
         TSortItem& o = order.emplace_back(TSortItem{{0, 0, 0}, quint64(at), quint64(n), attr});
         const qsizetype h = std::min(n, kHeadUnits);
         for (qsizetype u = 0; u < h; ++u)
@@ -359,8 +367,11 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, 
         item.Offset = at;
         item.Length = qsizetype(o.Length);
         item.Attr = unsigned(o.Attr);
-        if (wantSize)
-            item.Size = std::lower_bound(sizes.begin(), sizes.end(), std::make_pair(qsizetype(o.Offset), qint64(0)))->second;
+        if (wantExtras) {
+            const TExtra& x = *std::lower_bound(extras.begin(), extras.end(), qsizetype(o.Offset));
+            item.Size = x.Size;
+            item.Ino = wantInodes ? x.Ino : 0;
+        }
         std::copy_n(names + o.Offset, item.Length, to + at);
         at += item.Length;
         found.Items.push_back(item);

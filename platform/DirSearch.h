@@ -28,6 +28,7 @@ struct TDirListing {
         qsizetype Length = 0;
         unsigned Attr = 0;   // faHidden / faSysFile / faDirectory, or faNormal
         qint64 Size = 0;     // only filled when asked for; 0 for folders
+        quint64 Ino = 0;     // readdir's inode number, only filled when asked for
     };
     QString Names;
     std::vector<TItem> Items;   // in NTFS order
@@ -47,10 +48,12 @@ struct TDirListing {
 // far, and the last name); false stops the search, which then yields
 // nothing: a folder is in order only once all of it is read.
 // `unmatched`, when given, gets the names the mask leaves out ("." and ".."
-// excepted), in the order the file system gives them.
+// excepted), in the order the file system gives them. `wantInodes` keeps
+// each entry's inode number as the folder read gave it.
 using TReadProgress = std::function<bool(qsizetype read, QStringView lastName)>;
 TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize = false,
-                        const TReadProgress& progress = {}, QStringList* unmatched = nullptr);
+                        const TReadProgress& progress = {}, QStringList* unmatched = nullptr,
+                        bool wantInodes = false);
 
 // Every name in the one folder `dir` but "." and "..", hidden ones and
 // subfolders included, in the order the file system gives them: cheaper than

@@ -45,13 +45,15 @@ plat::TTestSeam<TShellOpenHandler>& ShellOpenHandler()
 } // namespace
 
 void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress,
-                 QStringList* others)
+                 QStringList* others, std::vector<std::uint64_t>* inodes)
 {
     const TPatternParts parts = SplitPattern(pattern);
     const unsigned skipMask = (plat::faHidden | plat::faSysFile | plat::faDirectory) & ~unsigned(attr);
-    const plat::TDirListing found = plat::FindEntries(parts.Dir, parts.Mask, false, progress, others);
+    const plat::TDirListing found = plat::FindEntries(parts.Dir, parts.Mask, false, progress, others, inodes != nullptr);
     QStringList& out = list->List();
     out.reserve(out.size() + qsizetype(found.Count()));
+    if (inodes)
+        inodes->reserve(inodes->size() + found.Count());
     for (std::size_t i = 0; i < found.Count(); ++i) {
         const QStringView name = found.Name(i);
         if (found.Items[i].Attr & skipMask) {
@@ -64,6 +66,8 @@ void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::T
         std::copy_n(parts.Dir.constData(), parts.Dir.size(), to);
         std::copy_n(name.data(), name.size(), to + parts.Dir.size());
         out.append(std::move(path));
+        if (inodes)
+            inodes->push_back(found.Items[i].Ino);
     }
 }
 

@@ -4,7 +4,9 @@
 #include "platform/StringList.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QDropEvent;
 class QMimeData;
@@ -18,9 +20,10 @@ namespace qel {
 // `progress` hears of the reading of the folder (see plat::FindEntries);
 // when it stops the search nothing is appended either. `others`, when
 // given, gets the names of the folder's other entries, those the pattern or
-// `attr` leave out ("." and ".." excepted).
+// `attr` leave out ("." and ".." excepted). `inodes`, when given, gets the
+// inode number of each path appended, as the folder read gave it.
 void GetFileList(TStrings* list, const QString& pattern, int attr, const plat::TReadProgress& progress = {},
-                 QStringList* others = nullptr);
+                 QStringList* others = nullptr, std::vector<std::uint64_t>* inodes = nullptr);
 
 // The running executable's folder, ending in "/".
 QString GetAppPath();

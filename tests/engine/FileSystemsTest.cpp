@@ -6,7 +6,9 @@
 #include "common/TestUtil.h"
 #include "engine/ApplyPassCheck.h"
 #include "engine/RenameJournal.h"
+#include "engine/PassJournal.h"
 #include "engine/RenamePlan.h"
+#include "engine/RenameSession.h"
 #include "engine/Renamefile.h"
 #include "platform/CodePage.h"
 #include "platform/FileRename.h"
@@ -126,6 +128,48 @@ TEST_P(TFs, CaseOnlyChangeOfEveryFileAndUndo)
     before << QStringLiteral("other.txt");
     before.sort();
     EXPECT_EQ(NamesIn(d), before);
+}
+
+// The window's pass journals itself on every file system: a change of case
+// alone goes through the journal's own hidden name where the folder ignores
+// case (short enough to take no more room on FAT than the plan allows for),
+// nothing is left under such a name, and the undo takes the pass back.
+TEST_P(TFs, TheJournaledPassTakesCaseChangesThroughItsOwnNames)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    QStringList before;
+    for (int i = 1; i <= 20; ++i) {
+        before << QStringLiteral("IMG_%1.JPG").arg(i);
+        MakeFile(d, before.last(), before.last().toUtf8());
+    }
+    TRenameSession session;
+    session.Workflow() = TRenameWorkflow(state.path());
+    session.Load(d, QStringLiteral("/*.*"));
+    session.Operation.Code = TRenameOperation::opExtNameLower;
+    const TRenameWorkflow::TOutcome out = session.Apply();
+    EXPECT_EQ(out.Done, 20) << out.Status.toStdString();
+    QStringList lowered;
+    for (const QString& n : before)
+        lowered << n.chopped(4) + QStringLiteral(".jpg");
+    lowered.sort();
+    EXPECT_EQ(NamesIn(d), lowered);
+
+    const std::vector<TPassEntry> passes = session.Workflow().History().List();
+    ASSERT_EQ(passes.size(), 1u);
+    TPassJournal j;
+    ASSERT_TRUE(ReadPassJournal(JournalPath(state.path(), passes[0].Id), j));
+    ASSERT_EQ(j.Rows.size(), 20u);
+    const bool ci = session.Files().Rules().CaseInsensitive;
+    for (const TPassRow& row : j.Rows) {
+        EXPECT_EQ(row.Intermediate.isEmpty(), !ci) << row.OldName.toStdString();
+        EXPECT_LE(row.Intermediate.size(), 13);
+    }
+    ASSERT_TRUE(session.Workflow().CanUndo());
+    EXPECT_EQ(session.Undo().Done, 20);
+    before.sort();
+    EXPECT_EQ(NamesIn(d), before);
+    EXPECT_EQ(ReadAll(d + "/IMG_7.JPG"), "IMG_7.JPG");
 }
 
 // Two files whose new names differ only in case clash where the folder

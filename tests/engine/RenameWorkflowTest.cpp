@@ -190,6 +190,8 @@ TEST_F(RenameWorkflowTest, AnApplyThatRenamesNothingKeepsTheLastOneToUndo)
 TEST_F(RenameWorkflowTest, TheJournalIsOnDiskBeforeTheFirstRename)
 {
     List({"a.txt", "b.txt", "c.txt", "keep.txt"});
+    plat::TFileIdentity c;
+    ASSERT_EQ(plat::IdentityOf(d + "/c.txt", c), 0);
     int checked = 0;
     const TRenameWorkflow::TOperation op{[] {}, [this](int i, bool apply) {
                                              TRenameWorkflow::TStep step;
@@ -215,6 +217,7 @@ TEST_F(RenameWorkflowTest, TheJournalIsOnDiskBeforeTheFirstRename)
                 if (j.Rows.size() == 3) {
                     EXPECT_EQ(j.Rows[2].OldName, QStringLiteral("c.txt"));
                     EXPECT_EQ(j.Rows[2].NewName, QStringLiteral("n2.txt"));
+                    EXPECT_EQ(j.Rows[2].Identity.Ino, c.Ino) << "the listing's inode number";
                 }
                 ++checked;
             }
