@@ -210,15 +210,20 @@ bool TPassHistory::NewestToTakeBack(const QString& folder, TPassEntry& entry) co
     return false;
 }
 
-bool TPassHistory::Analyze(const QString& id, TPassAnalysis& analysis, QString* error) const
+bool TPassHistory::ReadPass(const QString& id, TPassJournal& journal, QString* error) const
 {
-    TPassJournal j;
     if (!IsPassId(id)) {
         if (error)
             *error = QStringLiteral("没有编号为“%1”的重命名记录").arg(id);
         return false;
     }
-    if (!ReadPassJournal(PathOf(id), j, error))
+    return ReadPassJournal(PathOf(id), journal, error);
+}
+
+bool TPassHistory::Analyze(const QString& id, TPassAnalysis& analysis, QString* error) const
+{
+    TPassJournal j;
+    if (!ReadPass(id, j, error))
         return false;
     analysis = AnalyzePass(j);
     return true;
@@ -296,12 +301,7 @@ std::vector<QString> TPassHistory::UndoOrder(const QString& id) const
 bool TPassHistory::ExportCsv(const QString& id, QByteArray& csv, QString* error) const
 {
     TPassJournal j;
-    if (!IsPassId(id)) {
-        if (error)
-            *error = QStringLiteral("没有编号为“%1”的重命名记录").arg(id);
-        return false;
-    }
-    if (!ReadPassJournal(PathOf(id), j, error))
+    if (!ReadPass(id, j, error))
         return false;
     QString text = QStringLiteral("原文件名,新文件名,备注\n");
     QString oldBytes, newBytes;

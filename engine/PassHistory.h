@@ -109,6 +109,9 @@ public:
 
 private:
     QString PathOf(const QString& id) const { return JournalPath(FFolder, id); }
+    // The journal of pass `id`, with its rows; false and why for an ID that
+    // names no journal here, or one that cannot be read.
+    bool ReadPass(const QString& id, TPassJournal& journal, QString* error) const;
     TRestoreReport Restore(const QString& id, TRestoreScope scope, const TPassProgress& progress);
 
     QString FFolder;
