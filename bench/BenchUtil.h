@@ -74,6 +74,34 @@ inline void RemoveFolder(const QString& dir)
         std::fprintf(stderr, "could not remove %s\n", dir.toLocal8Bit().constData());
 }
 
+// Rename passes journal themselves in the user's state folder: while one of
+// these lives, this process and its children keep their journals in a fresh
+// folder under /tmp instead, removed at the end.
+class TPrivateState {
+public:
+    TPrivateState()
+    {
+        if (qEnvironmentVariableIsSet("RALVINOR_BENCH_STATE"))
+            return;   // a child of a benchmark that has one
+        char tmpl[] = "/tmp/ralvinor-bench-state-XXXXXX";
+        if (!mkdtemp(tmpl))
+            std::abort();
+        FFolder = QString::fromLocal8Bit(tmpl);
+        qputenv("XDG_STATE_HOME", tmpl);
+        qputenv("RALVINOR_BENCH_STATE", "1");
+    }
+    ~TPrivateState()
+    {
+        if (!FFolder.isEmpty())
+            RemoveFolder(FFolder);
+    }
+    TPrivateState(const TPrivateState&) = delete;
+    TPrivateState& operator=(const TPrivateState&) = delete;
+
+private:
+    QString FFolder;
+};
+
 // Resident memory of this process in bytes.
 inline long long ResidentBytes()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchUtil.h"
 #include "platform/Heap.h"
 #include "ui/Skinctrldm.h"
 
@@ -16,6 +17,7 @@ namespace bench {
 inline int UiMain(int argc, char** argv, const std::function<void(int count)>& run)
 {
     plat::KeepFreedHeap();   // as the program does at start-up
+    const TPrivateState state;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -58,6 +58,9 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const QString folder = bench::MakeFolder(count);
     const std::string dir = folder.toStdString();
+    // The program journals its passes: in a state folder of the bench's own.
+    const QString state = folder + QStringLiteral("-state");
+    setenv("XDG_STATE_HOME", state.toLocal8Bit().constData(), 1);
     constexpr int runs = 3;
     double bare = 1e300, program = 1e300;
     for (int i = 0; i < runs; ++i) {
@@ -69,5 +72,6 @@ int main(int argc, char** argv)
     bench::Report("bare rename loop, " + std::to_string(count) + " files", bare);
     bench::Report("ralvinor --lower-ext, " + std::to_string(count) + " files (whole process)", program, bare);
     bench::RemoveFolder(folder);
+    bench::RemoveFolder(state);
     return 0;
 }

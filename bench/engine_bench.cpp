@@ -238,6 +238,7 @@ void RunListing(int count)
 int main(int argc, char** argv)
 {
     plat::KeepFreedHeap();   // as the program does at start-up
+    const bench::TPrivateState state;
     QCoreApplication app(argc, argv);
     for (int count : {10000, 100000})
         Run(count);

@@ -148,8 +148,10 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
         if (k >= 0) {
             const TPassRow& row = rows[std::size_t(k)];
             target = item->Dir + names[i];
-            // In one step the rename is the platform's own, on the paths the
-            // entry knows; in two, through the journal's intermediate name.
+            // A row without an intermediate name is, by the folder's own case
+            // rule, one the platform renames in one step: on the paths the
+            // entry knows. Two steps go through the journal's own name, never
+            // one the journal does not hold.
             err = row.Intermediate.isEmpty()
                       ? plat::RenameNoReplace(item->FullName(), target)
                       : plat::RenameThrough(folder, row.OldName, row.NewName, row.Intermediate, &leftThere);

@@ -274,16 +274,8 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, 
     const QString upperMask = UpperUnits(mask);
     std::u16string key;   // the upper-cased name, when the mask needs it
     std::vector<TSortItem> order;
-    // Sizes and inode numbers, when asked for, by the offset of their name
-    // (in read order).
-    struct TExtra {
-        qsizetype Offset;
-        qint64 Size;
-        quint64 Ino;
-        bool operator<(qsizetype offset) const { return Offset < offset; }
-    };
-    std::vector<TExtra> extras;
-    const bool wantExtras = wantSize || wantInodes;
+    // Sizes, when asked for, by the offset of their name (in read order).
+    std::vector<std::pair<qsizetype, qint64>> sizes;
     // A folder's own size tells roughly how many names it holds: on the
     // usual file systems an entry takes 16 to 40 bytes of it. Room that is
     // never written costs no memory.
@@ -316,12 +308,21 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, 
         }
         qint64 size = 0;
         const unsigned attr = AttrOf(fd, e->d_name, e->d_type, wantSize, size);
-        if (wantExtras)
-            extras.push_back({at, size, quint64(e->d_ino)});
+        if (wantSize)
+            sizes.emplace_back(at, size);
         TSortItem& o = order.emplace_back(TSortItem{{0, 0, 0}, quint64(at), quint64(n), attr});
         const qsizetype h = std::min(n, kHeadUnits);
         for (qsizetype u = 0; u < h; ++u)
             o.Head[u / 4] |= quint64(Up(name[u])) << (48 - 16 * (u % 4));
+        // The inode number rides in four code units right behind its name,
+        // which are never copied into the listing: read back beside the
+        // name, it needs no table searched per entry, which was a visible
+        // part of listing a large folder.
+        if (wantInodes) {
+            const auto ino = quint64(e->d_ino);
+            const char16_t units[4] = {char16_t(ino), char16_t(ino >> 16), char16_t(ino >> 32), char16_t(ino >> 48)};
+            found.Names.append(reinterpret_cast<const QChar*>(units), 4);
+        }
     }
     closedir(d);
 
@@ -367,10 +368,11 @@ TDirListing FindEntries(const QString& dir, const QString& mask, bool wantSize, 
         item.Offset = at;
         item.Length = qsizetype(o.Length);
         item.Attr = unsigned(o.Attr);
-        if (wantExtras) {
-            const TExtra& x = *std::lower_bound(extras.begin(), extras.end(), qsizetype(o.Offset));
-            item.Size = x.Size;
-            item.Ino = wantInodes ? x.Ino : 0;
+        if (wantSize)
+            item.Size = std::lower_bound(sizes.begin(), sizes.end(), std::make_pair(qsizetype(o.Offset), qint64(0)))->second;
+        if (wantInodes) {
+            const char16_t* ino = names + o.Offset + o.Length;
+            item.Ino = quint64(ino[0]) | quint64(ino[1]) << 16 | quint64(ino[2]) << 32 | quint64(ino[3]) << 48;
         }
         std::copy_n(names + o.Offset, item.Length, to + at);
         at += item.Length;

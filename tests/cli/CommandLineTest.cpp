@@ -399,6 +399,18 @@ TEST_F(CommandLineHistory, HistoryListsPassesNewestFirstAndUndoTakesOneBack)
     EXPECT_TRUE(passes[0][3].startsWith(QStringLiteral("撤销").toUtf8()));
 }
 
+// Without a journal nothing is renamed: the pass says why and fails.
+TEST_F(CommandLineHistory, APassWhoseJournalCannotBeWrittenRenamesNothing)
+{
+    MakeFile(State.path(), "ralvinor", "a file where the journal folder would be");
+    MakeFile(d, "A.TXT", "a");
+    const TRun run = RunCli(Args({"--lower-ext"}, d));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Lines.isEmpty());
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("无法写入重命名记录").toUtf8())) << run.Err.toStdString();
+    EXPECT_EQ(NamesIn(d), QStringList({"A.TXT"}));
+}
+
 // An ID that names no pass is bad usage; a journal that cannot be used is
 // reported and changes nothing.
 TEST_F(CommandLineHistory, UnknownIdsAndUnusableJournalsChangeNothing)

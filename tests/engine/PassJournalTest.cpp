@@ -95,11 +95,13 @@ TEST_F(PassJournalFormat, RoundTripKeepsEveryByteAndTheProgress)
 
 TEST_F(PassJournalFormat, LivesInThePrivateStateFolder)
 {
+    // The tests that follow keep journaling where the test program put them.
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     EXPECT_EQ(DefaultJournalFolder(), state.path() + QStringLiteral("/ralvinor"));
     qputenv("XDG_STATE_HOME", "relative/state");   // not absolute: ignored
     EXPECT_TRUE(DefaultJournalFolder().endsWith(QStringLiteral("/.local/state/ralvinor")));
-    qunsetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", saved);
 
     // A folder made earlier with a looser mode is narrowed.
     ASSERT_EQ(::mkdir(QFile::encodeName(journals).constData(), 0755), 0);

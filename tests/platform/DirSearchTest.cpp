@@ -81,6 +81,21 @@ TEST(FindEntries, LargeFolderInNtfsOrder)
         if (found.Name(i) != u"." && found.Name(i) != u"..")
             got << found.Name(i).toString();
     EXPECT_EQ(got, expected);
+
+    // With each entry's inode number, through a mask that leaves names out:
+    // the same names in the same order, each with its own number.
+    const plat::TDirListing numbered = plat::FindEntries(d, u"*G_*"_qs, false, {}, nullptr, true);
+    QStringList matched;
+    for (const QString& name : expected)
+        if (plat::WildcardMatch(u"*G_*", name))
+            matched << name;
+    ASSERT_EQ(numbered.Count(), std::size_t(matched.size()));
+    for (std::size_t i = 0; i < numbered.Count(); ++i) {
+        EXPECT_EQ(numbered.Name(i), matched[qsizetype(i)]);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(d + u'/' + matched[qsizetype(i)]).constData(), &st), 0);
+        EXPECT_EQ(numbered.Items[i].Ino, quint64(st.st_ino)) << matched[qsizetype(i)].toStdString();
+    }
 }
 
 TEST(FindEntries, AttributesAndOrder)

@@ -212,6 +212,31 @@ TEST_F(RenameHistoryTest, NewestFirstExportAndRemove)
     EXPECT_EQ(NamesIn(dir), QStringList({"a.txt"}));
 }
 
+// Without a journal no file is renamed, and the user is told why.
+TEST_F(RenameHistoryTest, APassWhoseJournalCannotBeWrittenRenamesNothing)
+{
+    MakeFile(State.path(), "ralvinor", "a file where the journal folder would be");
+    const QString dir = Folder("nojournal", {"a.txt"});
+    ClickFolder(dir);
+    Click(Form->crbFileNameUpper);
+    uitest::TBoxSeen confirm, error;
+    testutil::OnNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        testutil::ReadBox(*box, &confirm);
+        uitest::AnswerBox(QMessageBox::Ok, &error);   // the next box: why nothing was renamed
+        box->button(QMessageBox::Ok)->click();
+    });
+    Click(Form->btnApp);
+    ASSERT_TRUE(confirm.Seen);
+    ASSERT_TRUE(error.Seen);
+    EXPECT_EQ(error.Icon, QMessageBox::Critical);
+    EXPECT_TRUE(error.Text.startsWith(QStringLiteral("无法写入重命名记录"))) << error.Text.toStdString();
+    EXPECT_TRUE(error.Text.contains(QStringLiteral("没有重命名任何文件"))) << error.Text.toStdString();
+    EXPECT_EQ(NamesIn(dir), QStringList({"a.txt"}));
+    EXPECT_FALSE(Form->actUndoRename->isEnabled());
+}
+
 // ---- The start-up question ------------------------------------------------------
 
 struct TRecoveryCase {
