@@ -62,3 +62,12 @@ struct TMountTest : ::testing::TestWithParam<TFsKind> {
 };
 
 } // namespace testutil
+
+// Mounts `kind` in `fs` (a testutil::TMountedFs), or skips the test saying
+// why the machine cannot.
+#define MOUNT_OR_SKIP(fs, kind)                                                                             \
+    do {                                                                                                    \
+        const QString why = (fs).Mount(kind);                                                               \
+        if (!why.isEmpty())                                                                                 \
+            GTEST_SKIP() << testutil::FsKindName(kind) << " cannot be mounted here: " << why.toStdString(); \
+    } while (false)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 
 // Readable QString values in GoogleTest messages.
@@ -45,5 +46,14 @@ QStringList NamesIn(const QString& dir);
 
 // Content of a file, or a null QByteArray when it cannot be read.
 QByteArray ReadAll(const QString& path);
+
+// A list of names written as UTF-8 literals: L({"a.txt", "第二集.txt"}).
+inline QStringList L(std::initializer_list<const char*> names)
+{
+    QStringList out;
+    for (const char* n : names)
+        out << QString::fromUtf8(n);
+    return out;
+}
 
 } // namespace testutil

@@ -298,14 +298,6 @@ TEST(ReadOnlyFs, EveryRenameRefusedAndForeseen)
 
 namespace {
 
-// Mounts `kind` in `fs`, or says why the machine cannot.
-#define MOUNT_OR_SKIP(fs, kind)                                                                   \
-    do {                                                                                          \
-        const QString why = (fs).Mount(kind);                                                     \
-        if (!why.isEmpty())                                                                       \
-            GTEST_SKIP() << FsKindName(kind) << " cannot be mounted here: " << why.toStdString(); \
-    } while (false)
-
 // On exFAT one name with a letter its up-case table keeps as it is (the
 // micro sign) used to make the folder look case-sensitive, and every case
 // change of it fail as a clash with itself.

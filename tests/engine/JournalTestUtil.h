@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TestUtil.h"
+#include "engine/PassJournal.h"
 #include "platform/CodePage.h"
 
 #include <QByteArray>
@@ -27,6 +28,22 @@ struct TJournalTest : testutil::TFolderTest {
         journals = state.path() + QStringLiteral("/ralvinor");
     }
 };
+
+// Begins `w` on a pass renaming olds[i] to news[i] in `dir`, the first rows
+// through `intermediates`, journaled in `journals`; the rows it journaled.
+inline std::vector<TPassRow> BeginPass(TPassJournalWriter& w, const QString& journals, const QString& dir,
+                                       const QStringList& olds, const QStringList& news,
+                                       const QStringList& intermediates = {}, const QString& operation = {})
+{
+    std::vector<TPassRow> rows = w.MakeRows(dir, olds, news);
+    for (qsizetype i = 0; i < intermediates.size(); ++i)
+        rows[std::size_t(i)].Intermediate = intermediates[i];
+    TPassHeader header;
+    header.Folder = dir;
+    header.Operation = operation;
+    EXPECT_TRUE(w.Begin(journals, header, rows)) << w.Error().toStdString();
+    return rows;
+}
 
 // Journal bytes made by hand, record by record, to feed the reader what
 // the writer never writes.

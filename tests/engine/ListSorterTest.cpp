@@ -21,15 +21,9 @@
 
 using testutil::MakeFile;
 
-namespace {
+using testutil::L;
 
-QStringList L(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* n : names)
-        out << QString::fromUtf8(n);
-    return out;
-}
+namespace {
 
 // The names of the rows in the order `rows` shows them.
 QStringList Shown(const TRenameFiles& set, const std::vector<int>& rows)

@@ -8,19 +8,13 @@
 
 #include <gtest/gtest.h>
 
+using testutil::L;
+
 namespace {
 
 QString S(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-QStringList L(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* n : names)
-        out << QString::fromUtf8(n);
-    return out;
 }
 
 plat::TFileSystemRules Fat()

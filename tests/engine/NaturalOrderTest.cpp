@@ -9,15 +9,9 @@
 
 #include <algorithm>
 
-namespace {
+using testutil::L;
 
-QStringList L(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* n : names)
-        out << QString::fromUtf8(n);
-    return out;
-}
+namespace {
 
 QStringList NaturallySorted(QStringList names)
 {

@@ -24,12 +24,7 @@ struct PassHistory : TJournalTest {
                  const QString& operation = QStringLiteral("替换"))
     {
         TPassJournalWriter w;
-        const std::vector<TPassRow> rows = w.MakeRows(dir, olds, news);
-        TPassHeader header;
-        header.Folder = dir;
-        header.Operation = operation;
-        EXPECT_TRUE(w.Begin(journals, header, rows)) << w.Error().toStdString();
-        RunJournaledPass(w, dir, rows);
+        RunJournaledPass(w, dir, BeginPass(w, journals, dir, olds, news, {}, operation));
         return w.Id();
     }
     // A pass whose process ended after renaming its first `renamed` rows.
@@ -37,12 +32,7 @@ struct PassHistory : TJournalTest {
                      const QStringList& intermediates = {})
     {
         TPassJournalWriter w;
-        std::vector<TPassRow> rows = w.MakeRows(dir, olds, news);
-        for (qsizetype i = 0; i < intermediates.size(); ++i)
-            rows[std::size_t(i)].Intermediate = intermediates[i];
-        TPassHeader header;
-        header.Folder = dir;
-        EXPECT_TRUE(w.Begin(journals, header, rows));
+        BeginPass(w, journals, dir, olds, news, intermediates);
         for (int i = 0; i < renamed; ++i) {
             EXPECT_TRUE(QFile::rename(dir + u'/' + olds[i], dir + u'/' + news[i]));
             w.Done(i);

@@ -39,13 +39,7 @@ struct PassRecovery : TJournalTest {
                       const QStringList& intermediates = {})
     {
         TPassJournalWriter w;
-        std::vector<TPassRow> rows = w.MakeRows(dir, oldNames, newNames);
-        for (qsizetype i = 0; i < intermediates.size(); ++i)
-            rows[std::size_t(i)].Intermediate = intermediates[i];
-        TPassHeader header;
-        header.Folder = dir;
-        header.Operation = QStringLiteral("替换");
-        EXPECT_TRUE(w.Begin(journals, header, rows)) << w.Error().toStdString();
+        BeginPass(w, journals, dir, oldNames, newNames, intermediates, QStringLiteral("替换"));
         TPassJournal j;
         EXPECT_TRUE(ReadPassJournal(w.Path(), j));
         return j;

@@ -25,15 +25,9 @@
 using testutil::MakeFile;
 using testutil::NamesIn;
 
-namespace {
+using testutil::L;
 
-QStringList L(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* n : names)
-        out << QString::fromUtf8(n);
-    return out;
-}
+namespace {
 
 std::string DescribeRow(const TRenamePlan& plan, const TPlanRow& r)
 {

@@ -23,13 +23,6 @@ using testutil::ReadAll;
 using testutil::TFsKind;
 using testutil::TMountedFs;
 
-#define MOUNT_OR_SKIP(fs, kind)                                                                   \
-    do {                                                                                          \
-        const QString why = (fs).Mount(kind);                                                     \
-        if (!why.isEmpty())                                                                       \
-            GTEST_SKIP() << FsKindName(kind) << " cannot be mounted here: " << why.toStdString(); \
-    } while (false)
-
 struct TPass {
     TRenameFiles Files;
     TRenamePlanner Planner;
