@@ -160,7 +160,7 @@ void TMainForm::BuildControls()
 
     tabNum = AddPage(pgcOp, "tabNum", QCoreApplication::translate("TMainForm", "序号"));
     crbNumberFileName = PlaceRadio(tabNum, "crbNumberFileName", 16, 3, 81, QCoreApplication::translate("TMainForm", "主文件名"));
-    crbNumberExtName = PlaceRadio(tabNum, "crbNumberExtName", 103, 3, 66, QCoreApplication::translate("TMainForm", "扩展名"));
+    crbNumberExtName = PlaceRadio(tabNum, "crbNumberExtName", 103, 3, 66, QCoreApplication::translate("TMainForm", "扩展名", "numbering target"));
     lbl6 = PlaceLabel(tabNum, "lbl6", 16, 27, QCoreApplication::translate("TMainForm", "开始"));
     edtNumberStart = PlaceSpin(tabNum, "edtNumberStart", 16, 46, 57, INT_MIN, INT_MAX);
     lbl7 = PlaceLabel(tabNum, "lbl7", 87, 27, QCoreApplication::translate("TMainForm", "增量"));

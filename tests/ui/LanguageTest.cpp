@@ -7,10 +7,14 @@
 #include "ui/Skinctrldm.h"
 #include "ui/Translations.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
@@ -89,6 +93,46 @@ TEST(Language, TheCommandLineHelpIsEnglishUnderAnEnglishLocale)
     EXPECT_TRUE(help.Lines.contains("Options:"));
     EXPECT_EQ(wrong.Status, 2);
     EXPECT_TRUE(wrong.Err.contains("--sort takes name, natural, mtime, size, ext or taken, not \"size-ish\"")) << wrong.Err.constData();
+}
+
+// RALVINOR_SHOTS names a folder for the pictures of the English window in
+// docs/: a folder listed and previewed, under the desktop's palette and
+// under a dark one.
+TEST(Language, ShotsOfTheEnglishWindow)
+{
+    const QString shots = qEnvironmentVariable("RALVINOR_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "RALVINOR_SHOTS names no folder for the pictures";
+    // The folder is made beside the pictures, so the tree shows no more
+    // than the path to them.
+    const QString folder = shots + QStringLiteral("/Holiday 2011");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "Notes.TXT", "route.GPX"}) {
+        QFile f(folder + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QList<QTranslator*> translators = InstallTranslations(qApp, QLocale(QStringLiteral("en_US")));
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+        dark.setColor(role, QColor(0x2a, 0x2a, 0x2a));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xd0, 0xd0, 0xd0));
+    dark.setColor(QPalette::Highlight, QColor(0x10, 0x20, 0x60));
+    for (const auto& [name, palette] : {std::pair{"window-en.png", before}, std::pair{"window-dark.png", dark}}) {
+        QApplication::setPalette(palette);
+        TSkinCtrlModule skin;
+        TMainForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.OpenFolder(folder);
+        form.findChild<QRadioButton*>(QStringLiteral("crbFileNameLower"))->click();
+        QTest::qWait(200);
+        EXPECT_TRUE(form.grab().save(shots + u'/' + QLatin1String(name))) << name;
+    }
+    QApplication::setPalette(before);
+    RemoveTranslations(translators);
+    QDir(folder).removeRecursively();
 }
 
 // The program itself picks the language from LANGUAGE, LC_ALL and LANG at start.
