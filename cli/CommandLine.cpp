@@ -29,10 +29,10 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
+// The context of the command line's texts in the translations.
+struct CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 struct TUsageError {
     QString Message;
@@ -104,7 +104,7 @@ constexpr TDateSourceName DateSources[] = {
 
 QString HelpText()
 {
-    return Tr("用法：\n"
+    return CommandLine::tr("用法：\n"
               "  ralvinor [文件夹]                    打开窗口，可带一个文件夹或几个文件\n"
               "  ralvinor 操作 [选项] 文件夹          不开窗口，重命名文件夹中的文件\n"
               "\n"
@@ -191,18 +191,18 @@ TRequest Parse(int argc, char** argv)
         }
         const auto value = [&]() -> QString {
             if (i + 1 >= argc)
-                throw TUsageError{Tr("选项 %1 需要一个值").arg(arg)};
+                throw TUsageError{CommandLine::tr("选项 %1 需要一个值").arg(arg)};
             return QString::fromLocal8Bit(argv[++i]);
         };
         const auto number = [&](int least) -> qint32 {
             const QString text = value();
             const std::optional<qint32> n = ParseInt(text);
             if (!n || *n < least)
-                throw TUsageError{least > INT_MIN ? Tr("选项 %1 需要一个不小于 %2 的整数，而不是“%3”")
+                throw TUsageError{least > INT_MIN ? CommandLine::tr("选项 %1 需要一个不小于 %2 的整数，而不是“%3”")
                                                         .arg(arg)
                                                         .arg(least)
                                                         .arg(text)
-                                                  : Tr("选项 %1 需要一个整数，而不是“%2”").arg(arg, text)};
+                                                  : CommandLine::tr("选项 %1 需要一个整数，而不是“%2”").arg(arg, text)};
             return *n;
         };
 
@@ -212,7 +212,7 @@ TRequest Parse(int argc, char** argv)
         }
         const auto command = [&](TRequest::TCommand c) {
             if (r.Command != TRequest::Rename)
-                throw TUsageError{Tr("一次只能做一件事：%1 和 %2").arg(r.CommandOption, arg)};
+                throw TUsageError{CommandLine::tr("一次只能做一件事：%1 和 %2").arg(r.CommandOption, arg)};
             r.Command = c;
             r.CommandOption = arg;
         };
@@ -238,7 +238,7 @@ TRequest Parse(int argc, char** argv)
             if (arg != QLatin1String(o.Name))
                 continue;
             if (r.Operation.IsChosen())
-                throw TUsageError{Tr("一次只能做一种操作：%1 和 %2").arg(r.OperationOption, arg)};
+                throw TUsageError{CommandLine::tr("一次只能做一种操作：%1 和 %2").arg(r.OperationOption, arg)};
             r.Operation.Code = o.Code;
             r.OperationOption = arg;
             operation = true;
@@ -253,7 +253,7 @@ TRequest Parse(int argc, char** argv)
                 s.Find = value();
                 s.Replace = value();
                 if (s.Find.isEmpty())
-                    throw TUsageError{Tr("--replace 要查找的字符串不能为空")};
+                    throw TUsageError{CommandLine::tr("--replace 要查找的字符串不能为空")};
                 break;
             case TRenameOperation::opNumber:
                 s.NumberTarget = TRenameSettings::NumberBaseName;
@@ -266,7 +266,7 @@ TRequest Parse(int argc, char** argv)
                 s.RemoveFirst = number(1);
                 s.RemoveCount = number(1);
                 if (s.RemoveFirst > 1000 || s.RemoveCount > 1000)
-                    throw TUsageError{Tr("--remove-range 的两个数都在 1 到 1000 之间")};
+                    throw TUsageError{CommandLine::tr("--remove-range 的两个数都在 1 到 1000 之间")};
                 break;
             case TRenameOperation::opInsert:
                 s.Insert = value();
@@ -274,12 +274,12 @@ TRequest Parse(int argc, char** argv)
             case TRenameOperation::opDateName:
                 s.DatePattern = value();
                 if (const QString error = DatePatternError(s.DatePattern); !error.isEmpty())
-                    throw TUsageError{QStringLiteral("--date：") + error};
+                    throw TUsageError{CommandLine::tr("--date：") + error};
                 break;
             case TRenameOperation::opTagName:
                 s.TagPattern = value();
                 if (const QString error = TagPatternError(s.TagPattern); !error.isEmpty())
-                    throw TUsageError{QStringLiteral("--tags：") + error};
+                    throw TUsageError{CommandLine::tr("--tags：") + error};
                 break;
             default:
                 break;
@@ -312,19 +312,19 @@ TRequest Parse(int argc, char** argv)
                 }
             }
             if (!known)
-                throw TUsageError{Tr("--date-source 只认 taken、mtime、taken-or-mtime，而不是“%1”").arg(name)};
+                throw TUsageError{CommandLine::tr("--date-source 只认 taken、mtime、taken-or-mtime，而不是“%1”").arg(name)};
         } else if (arg == QLatin1String("--no-dedupe"))
             s.MakeDistinct = false;
         else if (arg == QLatin1String("--filter")) {
             r.Filter = value();
             if (r.Filter.isEmpty() || r.Filter.contains(u'/'))
-                throw TUsageError{Tr("--filter 需要一个不含“/”的通配符，例如 *.jpg")};
+                throw TUsageError{CommandLine::tr("--filter 需要一个不含“/”的通配符，例如 *.jpg")};
             continue;
         } else if (arg == QLatin1String("--sort")) {
             const QString key = value();
             const std::optional<TSortKey> k = SortKeyFromName(key);
             if (!k)
-                throw TUsageError{Tr("--sort 只认 name、natural、mtime、size、ext、taken，而不是“%1”").arg(key)};
+                throw TUsageError{CommandLine::tr("--sort 只认 name、natural、mtime、size、ext、taken，而不是“%1”").arg(key)};
             r.Sort.Key = *k;
             continue;
         } else if (arg == QLatin1String("--reverse")) {
@@ -334,38 +334,38 @@ TRequest Parse(int argc, char** argv)
             r.DryRun = true;
             continue;
         } else {
-            throw TUsageError{Tr("未知的选项：%1（ralvinor --help 列出所有选项）").arg(arg)};
+            throw TUsageError{CommandLine::tr("未知的选项：%1（ralvinor --help 列出所有选项）").arg(arg)};
         }
         given << arg;
     }
     if (r.Help)
         return r;
     if (r.Yes && r.Command != TRequest::Recover)
-        throw TUsageError{Tr("--yes 只用于 --recover")};
+        throw TUsageError{CommandLine::tr("--yes 只用于 --recover")};
     if (r.Command != TRequest::Rename) {
         // The history's commands take no operation, no folder and no options of a pass.
         if (r.Operation.IsChosen())
-            throw TUsageError{Tr("%1 不能与 %2 一起使用").arg(r.CommandOption, r.OperationOption)};
+            throw TUsageError{CommandLine::tr("%1 不能与 %2 一起使用").arg(r.CommandOption, r.OperationOption)};
         if (!given.isEmpty() || !positional.isEmpty() || r.DryRun || r.Filter != QStringLiteral("*.*")
             || r.Sort != TSortOrder{})
-            throw TUsageError{Tr("%1 不带文件夹和其他选项").arg(r.CommandOption)};
+            throw TUsageError{CommandLine::tr("%1 不带文件夹和其他选项").arg(r.CommandOption)};
         return r;
     }
 
     if (!r.Operation.IsChosen())
-        throw TUsageError{Tr("没有指定操作（ralvinor --help 列出所有操作）")};
+        throw TUsageError{CommandLine::tr("没有指定操作（ralvinor --help 列出所有操作）")};
     for (const QString& arg : given) {
         for (const TModifier& m : Modifiers) {
             if (arg == QLatin1String(m.Name) && r.Operation.Code != m.Code && r.Operation.Code != m.Also)
-                throw TUsageError{Tr("选项 %1 不能与 %2 一起使用").arg(arg, r.OperationOption)};
+                throw TUsageError{CommandLine::tr("选项 %1 不能与 %2 一起使用").arg(arg, r.OperationOption)};
         }
     }
     if (given.contains(QStringLiteral("--on-ext")))
         r.Operation.Settings.NumberTarget = TRenameSettings::NumberExtName;
     if (positional.isEmpty())
-        throw TUsageError{Tr("没有指定文件夹")};
+        throw TUsageError{CommandLine::tr("没有指定文件夹")};
     if (positional.size() > 1)
-        throw TUsageError{Tr("一次只能处理一个文件夹：%1").arg(positional.join(QStringLiteral("、")))};
+        throw TUsageError{CommandLine::tr("一次只能处理一个文件夹：%1").arg(positional.join(CommandLine::tr("、")))};
     r.Folder = positional.first();
     return r;
 }
@@ -532,7 +532,7 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
 {
     const QFileInfo info(r.Folder);
     if (!info.isDir()) {
-        PrintMessage(err, Tr("不是文件夹：%1").arg(plat::DisplayFileName(r.Folder)));
+        PrintMessage(err, CommandLine::tr("不是文件夹：%1").arg(plat::DisplayFileName(r.Folder)));
         return 2;
     }
     const QString folder = QDir::cleanPath(info.absoluteFilePath());
@@ -542,10 +542,10 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     clock.start();
     TRenameSession session;
     session.Operation = r.Operation;
-    session.Load(folder, u'/' + r.Filter, Progress(err, Tr("正在读取文件夹…"), clock));
+    session.Load(folder, u'/' + r.Filter, Progress(err, CommandLine::tr("正在读取文件夹…"), clock));
     EndProgressLine(err);
     if (Interrupted.load(std::memory_order_relaxed)) {
-        PrintMessage(err, Tr("已取消，没有改动任何文件"));
+        PrintMessage(err, CommandLine::tr("已取消，没有改动任何文件"));
         return 1;
     }
     // What the files hold is read once, for the sort and the names alike.
@@ -558,10 +558,10 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         TListSorter sorter;
         sorter.SetDateTakenReader(MakeDateTakenReader(metadata));
         const std::optional<std::vector<int>> order =
-            sorter.Sort(session.Files(), r.Sort, Progress(err, Tr("正在排序…"), clock));
+            sorter.Sort(session.Files(), r.Sort, Progress(err, CommandLine::tr("正在排序…"), clock));
         EndProgressLine(err);
         if (!order) {
-            PrintMessage(err, Tr("已取消，没有改动任何文件"));
+            PrintMessage(err, CommandLine::tr("已取消，没有改动任何文件"));
             return 1;
         }
         session.SetOrder(*order);
@@ -572,10 +572,10 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         for (int row = 0; row < session.Count(); ++row)
             paths.append(session.Entry(row)->FullName());
         TMetadataBatch batch(metadata);
-        batch.Read(paths, Progress(err, Tr("正在读取文件信息…"), clock));
+        batch.Read(paths, Progress(err, CommandLine::tr("正在读取文件信息…"), clock));
         EndProgressLine(err);
         if (Interrupted.load(std::memory_order_relaxed)) {
-            PrintMessage(err, Tr("已取消，没有改动任何文件"));
+            PrintMessage(err, CommandLine::tr("已取消，没有改动任何文件"));
             return 1;
         }
     }
@@ -607,12 +607,12 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         const TPlanCounts counts = preview.Named ? plan.Counts : TPlanCounts{0, int(oldNames.size()), 0};
         PrintMessage(err, PlanStatusText(counts));
         if (!r.DryRun && counts.Renamed == 0)
-            PrintMessage(err, Tr("没有要重命名的文件，没有改动任何文件"));
+            PrintMessage(err, CommandLine::tr("没有要重命名的文件，没有改动任何文件"));
         return refused > 0 ? 1 : 0;
     }
 
     const TRenameWorkflow::TOutcome outcome =
-        session.Apply(Progress(err, Tr("正在重命名…"), clock), [] {});
+        session.Apply(Progress(err, CommandLine::tr("正在重命名…"), clock), [] {});
     EndProgressLine(err);
     if (!outcome.Error.isEmpty()) {
         PrintMessage(err, outcome.Error);
@@ -628,7 +628,7 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     for (int row = 0; row < oldNames.size(); ++row) {
         const TPlanRow* p = planned(row);
         if (row >= tried)
-            PrintRow(out, oldNames[row], names[row], "not-tried", Tr("未尝试"));
+            PrintRow(out, oldNames[row], names[row], "not-tried", CommandLine::tr("未尝试"));
         else if (const TRenameReportRow* f = failures[std::size_t(row)])
             PrintRow(out, oldNames[row], names[row], p && p->Refused() ? "refused" : "failed", f->Reason);
         else if (!p || p->Outcome == TPlanOutcome::Unchanged || names[row] == oldNames[row])
@@ -703,7 +703,7 @@ int PrintRestore(const TRestoreReport& report, std::FILE* out, std::FILE* err)
     std::fflush(out);
     switch (report.Status) {
     case TRestoreStatus::NothingToDo:
-        PrintMessage(err, Tr("每个文件都已是原来的文件名，没有改动任何文件"));
+        PrintMessage(err, CommandLine::tr("每个文件都已是原来的文件名，没有改动任何文件"));
         return 0;
     case TRestoreStatus::FolderMissing:
     case TRestoreStatus::Busy:
@@ -723,17 +723,17 @@ int RunUndo(const QString& id, std::FILE* out, std::FILE* err)
     TPassHistory history;
     TPassEntry entry;
     if (!IsPassId(id) || !history.Find(id, entry)) {
-        PrintMessage(err, Tr("没有编号为“%1”的重命名记录（ralvinor --history 列出所有记录）").arg(id));
+        PrintMessage(err, CommandLine::tr("没有编号为“%1”的重命名记录（ralvinor --history 列出所有记录）").arg(id));
         return 2;
     }
     if (!entry.Readable) {
-        PrintMessage(err, Tr("重命名记录“%1”不能使用，没有改动任何文件：%2").arg(id, entry.Problem));
+        PrintMessage(err, CommandLine::tr("重命名记录“%1”不能使用，没有改动任何文件：%2").arg(id, entry.Problem));
         return 1;
     }
     TInterruptGuard interrupt;
     QElapsedTimer clock;
     clock.start();
-    const TRestoreReport report = history.Undo(id, Progress(err, Tr("正在撤销…"), clock));
+    const TRestoreReport report = history.Undo(id, Progress(err, CommandLine::tr("正在撤销…"), clock));
     EndProgressLine(err);
     return PrintRestore(report, out, err);
 }
@@ -741,7 +741,7 @@ int RunUndo(const QString& id, std::FILE* out, std::FILE* err)
 // Whether the user answers yes on the terminal `in`.
 bool AskYes(std::FILE* in, std::FILE* err, const QString& question)
 {
-    const QByteArray text = (question + Tr(" [y/N] ")).toLocal8Bit();
+    const QByteArray text = (question + CommandLine::tr(" [y/N] ")).toLocal8Bit();
     std::fwrite(text.constData(), 1, std::size_t(text.size()), err);
     std::fflush(err);
     char line[64] = {};
@@ -755,12 +755,12 @@ int RunRecover(bool yes, std::FILE* in, std::FILE* out, std::FILE* err)
     TPassHistory history;
     const std::vector<TPassEntry> pending = history.Pending();
     if (pending.empty()) {
-        PrintMessage(err, Tr("没有中断的重命名"));
+        PrintMessage(err, CommandLine::tr("没有中断的重命名"));
         return 0;
     }
     const bool terminal = ::isatty(fileno(in)) == 1;
     if (!yes && !terminal) {
-        PrintMessage(err, Tr("有 %1 次中断的重命名；不在终端上，没有询问，也没有改动任何文件。"
+        PrintMessage(err, CommandLine::tr("有 %1 次中断的重命名；不在终端上，没有询问，也没有改动任何文件。"
                              "要恢复它们改过名的文件，请运行 ralvinor --recover --yes")
                               .arg(pending.size()));
         return 1;
@@ -770,7 +770,7 @@ int RunRecover(bool yes, std::FILE* in, std::FILE* out, std::FILE* err)
         TPassAnalysis analysis;
         QString problem;
         if (!history.Analyze(e.Id, analysis, &problem)) {
-            PrintMessage(err, Tr("重命名记录“%1”不能使用，没有改动任何文件：%2").arg(e.Id, problem));
+            PrintMessage(err, CommandLine::tr("重命名记录“%1”不能使用，没有改动任何文件：%2").arg(e.Id, problem));
             status = 1;
             continue;
         }
@@ -782,10 +782,10 @@ int RunRecover(bool yes, std::FILE* in, std::FILE* out, std::FILE* err)
         // A pass cut short before it renamed anything is settled without a question.
         const bool undo = analysis.ToRestore() == 0 || yes || AskYes(in, err, RecoveryQuestion(e, analysis));
         if (undo)
-            PrintMessage(err, RecoveryQuestion(e, analysis).section(QStringLiteral("。"), 0, 0) + Tr("：撤销"));
+            PrintMessage(err, RecoveryQuestion(e, analysis).section(CommandLine::tr("。"), 0, 0) + CommandLine::tr("：撤销"));
         const TRestoreReport report = undo ? history.Undo(e.Id) : history.Keep(e.Id);
         if (!undo) {
-            PrintMessage(err, Tr("已保留磁盘上的现状；这次重命名仍在历史中，可以用 ralvinor --undo %1 撤销").arg(e.Id));
+            PrintMessage(err, CommandLine::tr("已保留磁盘上的现状；这次重命名仍在历史中，可以用 ralvinor --undo %1 撤销").arg(e.Id));
             if (report.Status == TRestoreStatus::Failed || report.Status == TRestoreStatus::Busy) {
                 PrintMessage(err, report.Message);
                 status = 1;

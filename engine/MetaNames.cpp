@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace {
@@ -44,11 +46,11 @@ TPattern Parse(const QString& pattern, const TFieldName (&fields)[N])
 {
     TPattern p;
     if (pattern.isEmpty()) {
-        p.Error = QStringLiteral("文件名模式为空");
+        p.Error = QCoreApplication::translate("MetaNames", "文件名模式为空");
         return p;
     }
     if (pattern.contains(u'/')) {
-        p.Error = QStringLiteral("文件名模式不能含有“/”");
+        p.Error = QCoreApplication::translate("MetaNames", "文件名模式不能含有“/”");
         return p;
     }
     qsizetype at = 0;
@@ -62,7 +64,7 @@ TPattern Parse(const QString& pattern, const TFieldName (&fields)[N])
         }
         const qsizetype close = pattern.indexOf(u'}', open);
         if (close < 0) {
-            p.Error = QStringLiteral("字段缺少“}”：%1").arg(pattern.mid(open));
+            p.Error = QCoreApplication::translate("MetaNames", "字段缺少“}”：%1").arg(pattern.mid(open));
             return p;
         }
         const QStringView inside = QStringView(pattern).mid(open + 1, close - open - 1);
@@ -84,7 +86,7 @@ TPattern Parse(const QString& pattern, const TFieldName (&fields)[N])
             break;
         }
         if (!known) {
-            p.Error = QStringLiteral("未知字段：%1").arg(pattern.mid(open, close - open + 1));
+            p.Error = QCoreApplication::translate("MetaNames", "未知字段：%1").arg(pattern.mid(open, close - open + 1));
             return p;
         }
         p.Parts.push_back(part);
@@ -151,11 +153,11 @@ TMadeName Finish(QString base, QStringView oldBase, QStringView ext, const plat:
     for (qsizetype i = 0; i < base.size() && base[i] == u'.'; ++i)
         base[i] = u'_';
     if (base.isEmpty())
-        return Keep(oldBase, QStringLiteral("新文件名为空"));
+        return Keep(oldBase, QCoreApplication::translate("MetaNames", "新文件名为空"));
     while (!base.isEmpty() && plat::NameLength(Joined(base, ext), rules) > rules.MaxNameLength)
         base.chop(base.size() >= 2 && base.back().isLowSurrogate() && base[base.size() - 2].isHighSurrogate() ? 2 : 1);
     if (base.isEmpty())
-        return Keep(oldBase, QStringLiteral("新文件名太长"));
+        return Keep(oldBase, QCoreApplication::translate("MetaNames", "新文件名太长"));
     if (plat::CheckFileName(Joined(base, ext), rules) == plat::TNameRefusal::ReservedName)
         base += u'_';
     return {base, QString()};
@@ -177,14 +179,14 @@ QString SafeNameText(QStringView text, const plat::TFileSystemRules& rules)
 
 TChosenDate ChooseDate(const TFileMetadata& meta, TDateSource source)
 {
-    const QString unreadable = QStringLiteral("无法读取");
+    const QString unreadable = QCoreApplication::translate("MetaNames", "无法读取");
     if (source != TDateSource::Modified) {
         if (meta.Taken.isValid())
             return {meta.Taken, QString()};
         if (meta.Status == TMetaStatus::Unreadable)
             return {QDateTime(), unreadable};
         if (source == TDateSource::Taken)
-            return {QDateTime(), QStringLiteral("没有拍摄日期")};
+            return {QDateTime(), QCoreApplication::translate("MetaNames", "没有拍摄日期")};
     }
     if (meta.Modified.isValid())
         return {meta.Modified.toLocalTime(), QString()};
@@ -208,7 +210,7 @@ TMadeName MakeDateName(const QString& pattern, const QDateTime& date, QStringVie
     if (!p.Error.isEmpty())
         return Keep(oldBase, p.Error);
     if (!date.isValid())
-        return Keep(oldBase, QStringLiteral("没有日期"));
+        return Keep(oldBase, QCoreApplication::translate("MetaNames", "没有日期"));
     QString base;
     for (const TPart& part : p.Parts) {
         switch (part.Field) {
@@ -248,9 +250,9 @@ TMadeName MakeTagName(const QString& pattern, const TFileMetadata& meta, QString
         case TField::Counter: break;
         }
         if (meta.Status == TMetaStatus::Unreadable)
-            return Keep(oldBase, QStringLiteral("无法读取"));
+            return Keep(oldBase, QCoreApplication::translate("MetaNames", "无法读取"));
         if (value.isEmpty())
-            return Keep(oldBase, QStringLiteral("没有标签：%1").arg(part.Text));
+            return Keep(oldBase, QCoreApplication::translate("MetaNames", "没有标签：%1").arg(part.Text));
         base += value;
     }
     return Finish(base, oldBase, ext, rules);

@@ -4,6 +4,7 @@
 #include "platform/FileRename.h"
 #include "platform/PrivateFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -214,7 +215,7 @@ bool TPassHistory::ReadPass(const QString& id, TPassJournal& journal, QString* e
 {
     if (!IsPassId(id)) {
         if (error)
-            *error = QStringLiteral("没有编号为“%1”的重命名记录").arg(id);
+            *error = QCoreApplication::translate("PassHistory", "没有编号为“%1”的重命名记录").arg(id);
         return false;
     }
     return ReadPassJournal(PathOf(id), journal, error);
@@ -234,21 +235,21 @@ TRestoreReport TPassHistory::Restore(const QString& id, TRestoreScope scope, con
     TRestoreReport report;
     report.Status = TRestoreStatus::Failed;
     if (!IsPassId(id)) {
-        report.Message = QStringLiteral("没有编号为“%1”的重命名记录").arg(id);
+        report.Message = QCoreApplication::translate("PassHistory", "没有编号为“%1”的重命名记录").arg(id);
         return report;
     }
     const QString path = PathOf(id);
     plat::TPrivateFile file;
     if (const int err = file.Open(path, true)) {
-        report.Message = err == ENOENT ? QStringLiteral("没有编号为“%1”的重命名记录").arg(id)
-                                       : QStringLiteral("无法打开重命名记录“%1”：%2").arg(path, plat::ErrorText(err));
+        report.Message = err == ENOENT ? QCoreApplication::translate("PassHistory", "没有编号为“%1”的重命名记录").arg(id)
+                                       : QCoreApplication::translate("PassHistory", "无法打开重命名记录“%1”：%2").arg(path, plat::ErrorText(err));
         return report;
     }
     // Held while the files are renamed back: a second window or a terminal
     // run takes this pass for busy.
     if (!file.TryLock()) {
         report.Status = TRestoreStatus::Busy;
-        report.Message = QStringLiteral("另一个 Ralvinor 正在进行或恢复这次重命名");
+        report.Message = QCoreApplication::translate("PassHistory", "另一个 Ralvinor 正在进行或恢复这次重命名");
         return report;
     }
     TPassJournal journal;
@@ -303,7 +304,7 @@ bool TPassHistory::ExportCsv(const QString& id, QByteArray& csv, QString* error)
     TPassJournal j;
     if (!ReadPass(id, j, error))
         return false;
-    QString text = QStringLiteral("原文件名,新文件名,备注\n");
+    QString text = QCoreApplication::translate("PassHistory", "原文件名,新文件名,备注\n");
     QString oldBytes, newBytes;
     for (const TPassRow& row : j.Rows) {
         bool oldUtf8 = true, newUtf8 = true;
@@ -311,10 +312,10 @@ bool TPassHistory::ExportCsv(const QString& id, QByteArray& csv, QString* error)
         const QString newName = CsvName(row.NewName, newBytes, newUtf8);
         QStringList notes;
         if (!oldUtf8)
-            notes << QStringLiteral("原文件名不是有效的 UTF-8，磁盘上的字节为 %1").arg(oldBytes);
+            notes << QCoreApplication::translate("PassHistory", "原文件名不是有效的 UTF-8，磁盘上的字节为 %1").arg(oldBytes);
         if (!newUtf8)
-            notes << QStringLiteral("新文件名不是有效的 UTF-8，磁盘上的字节为 %1").arg(newBytes);
-        text += Quoted(oldName) + u',' + Quoted(newName) + u',' + Quoted(notes.join(QStringLiteral("；"))) + u'\n';
+            notes << QCoreApplication::translate("PassHistory", "新文件名不是有效的 UTF-8，磁盘上的字节为 %1").arg(newBytes);
+        text += Quoted(oldName) + u',' + Quoted(newName) + u',' + Quoted(notes.join(QCoreApplication::translate("PassHistory", "；"))) + u'\n';
     }
     csv = text.toUtf8();
     return true;
@@ -327,18 +328,18 @@ bool TPassHistory::Remove(const QString& id, QString* error)
     const int err = IsPassId(id) ? file.Open(path) : ENOENT;
     if (err != 0) {
         if (error)
-            *error = err == ENOENT ? QStringLiteral("没有编号为“%1”的重命名记录").arg(id)
-                                   : QStringLiteral("无法删除重命名记录“%1”：%2").arg(path, plat::ErrorText(err));
+            *error = err == ENOENT ? QCoreApplication::translate("PassHistory", "没有编号为“%1”的重命名记录").arg(id)
+                                   : QCoreApplication::translate("PassHistory", "无法删除重命名记录“%1”：%2").arg(path, plat::ErrorText(err));
         return false;
     }
     if (!file.TryLock()) {
         if (error)
-            *error = QStringLiteral("另一个 Ralvinor 正在进行或恢复这次重命名");
+            *error = QCoreApplication::translate("PassHistory", "另一个 Ralvinor 正在进行或恢复这次重命名");
         return false;
     }
     if (!QFile::remove(path)) {
         if (error)
-            *error = QStringLiteral("无法删除重命名记录“%1”").arg(path);
+            *error = QCoreApplication::translate("PassHistory", "无法删除重命名记录“%1”").arg(path);
         return false;
     }
     return true;
@@ -376,7 +377,7 @@ int TPassHistory::Trim()
 
 QString TPassHistory::LimitText() const
 {
-    return QStringLiteral("重命名历史保留最近 %1 次重命名或 %2 MB 的记录，以先达到者为准；更早的会被删除。")
+    return QCoreApplication::translate("PassHistory", "重命名历史保留最近 %1 次重命名或 %2 MB 的记录，以先达到者为准；更早的会被删除。")
         .arg(FMaxPasses)
         .arg(FMaxBytes >> 20);
 }
@@ -384,18 +385,18 @@ QString TPassHistory::LimitText() const
 QString PassStateText(TPassState state)
 {
     switch (state) {
-    case TPassState::Done: return QStringLiteral("完成");
-    case TPassState::Undone: return QStringLiteral("已撤销");
-    case TPassState::PartlyUndone: return QStringLiteral("部分撤销");
-    case TPassState::Interrupted: return QStringLiteral("中断");
-    case TPassState::Running: return QStringLiteral("进行中");
+    case TPassState::Done: return QCoreApplication::translate("PassHistory", "完成");
+    case TPassState::Undone: return QCoreApplication::translate("PassHistory", "已撤销");
+    case TPassState::PartlyUndone: return QCoreApplication::translate("PassHistory", "部分撤销");
+    case TPassState::Interrupted: return QCoreApplication::translate("PassHistory", "中断");
+    case TPassState::Running: return QCoreApplication::translate("PassHistory", "进行中");
     }
     return QString();
 }
 
 QString RecoveryQuestion(const TPassEntry& entry, const TPassAnalysis& analysis)
 {
-    return QStringLiteral("上次在文件夹“%1”中的重命名没有完成（已重命名 %2 个，共 %3 个）。要撤销已完成的重命名吗？")
+    return QCoreApplication::translate("PassHistory", "上次在文件夹“%1”中的重命名没有完成（已重命名 %2 个，共 %3 个）。要撤销已完成的重命名吗？")
         .arg(plat::DisplayFileName(entry.Folder))
         .arg(analysis.ToRestore())
         .arg(entry.Count);

@@ -6,6 +6,7 @@
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,7 @@ public:
         char magic[sizeof kMagic];
         if (FSize < qsizetype(sizeof kMagic) || FRead(0, magic, sizeof kMagic) != qsizetype(sizeof kMagic)
             || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
-            return Refuse(error, QStringLiteral("这个文件不是 Ralvinor 的重命名记录"));
+            return Refuse(error, QCoreApplication::translate("PassJournal", "这个文件不是 Ralvinor 的重命名记录"));
         std::int64_t at = sizeof kMagic;
         bool first = true;
         while (at < FSize) {
@@ -254,15 +255,15 @@ public:
             TCursor c{payload, payload + length};
             if (first) {
                 if (type != kHeader || !ReadHeader(c))
-                    return Refuse(error, QStringLiteral("重命名记录的开头已损坏"));
+                    return Refuse(error, QCoreApplication::translate("PassJournal", "重命名记录的开头已损坏"));
                 first = false;
             } else if (!ReadRecord(type, c)) {
-                return Refuse(error, QStringLiteral("重命名记录含有无效的文件名或行，不能使用"));
+                return Refuse(error, QCoreApplication::translate("PassJournal", "重命名记录含有无效的文件名或行，不能使用"));
             }
             at = next;
         }
         if (first)
-            return Refuse(error, QStringLiteral("重命名记录是空的或开头已损坏"));
+            return Refuse(error, QCoreApplication::translate("PassJournal", "重命名记录是空的或开头已损坏"));
         FOut.Whole = at == FSize;
         return true;
     }
@@ -447,7 +448,7 @@ bool ReadPassJournal(const QString& path, TPassJournal& journal, QString* error,
     plat::TPrivateFile file;
     if (const int err = file.Open(path)) {
         if (error)
-            *error = QStringLiteral("重命名记录“%1”无法读取：%2").arg(path, plat::ErrorText(err));
+            *error = QCoreApplication::translate("PassJournal", "重命名记录“%1”无法读取：%2").arg(path, plat::ErrorText(err));
         return false;
     }
     const std::int64_t size = file.Size();
@@ -456,7 +457,7 @@ bool ReadPassJournal(const QString& path, TPassJournal& journal, QString* error,
         QByteArray bytes(qsizetype(std::max<std::int64_t>(size, 0)), Qt::Uninitialized);
         if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) {
             if (error)
-                *error = QStringLiteral("重命名记录“%1”无法读取").arg(path);
+                *error = QCoreApplication::translate("PassJournal", "重命名记录“%1”无法读取").arg(path);
             return false;
         }
         return ParsePassJournal(bytes, IdFromPath(path), journal, error);
@@ -561,8 +562,8 @@ std::vector<TPassRow> TPassJournalWriter::MakeRows(const QString& folder, const 
 
 bool TPassJournalWriter::Fail(const QString& what, int err)
 {
-    FError = err != 0 ? QStringLiteral("无法写入重命名记录：%1（%2）").arg(what, plat::ErrorText(err))
-                      : QStringLiteral("无法写入重命名记录：%1").arg(what);
+    FError = err != 0 ? QCoreApplication::translate("PassJournal", "无法写入重命名记录：%1（%2）").arg(what, plat::ErrorText(err))
+                      : QCoreApplication::translate("PassJournal", "无法写入重命名记录：%1").arg(what);
     if (FFile.IsOpen()) {
         FFile.Close();
         QFile::remove(FPath);
@@ -575,11 +576,11 @@ bool TPassJournalWriter::Begin(const QString& journalFolder, TPassHeader header,
     bool ok = false;
     const QByteArray folder = plat::EncodeFileName(header.Folder, &ok);
     if (!ok || !IsCleanFolder(folder))
-        return Fail(QStringLiteral("文件夹“%1”不是完整的路径").arg(header.Folder), 0);
+        return Fail(QCoreApplication::translate("PassJournal", "文件夹“%1”不是完整的路径").arg(header.Folder), 0);
     if (rows.size() > std::size_t(kMaxRows))
-        return Fail(QStringLiteral("文件太多"), 0);
+        return Fail(QCoreApplication::translate("PassJournal", "文件太多"), 0);
     if (!header.UndoOf.isEmpty() && !IsPassId(header.UndoOf))
-        return Fail(QStringLiteral("无效的记录编号“%1”").arg(header.UndoOf), 0);
+        return Fail(QCoreApplication::translate("PassJournal", "无效的记录编号“%1”").arg(header.UndoOf), 0);
 
     // The rows' files were all there when their identities were read.
     header.BornBefore = plat::NowNs();
@@ -646,7 +647,7 @@ bool TPassJournalWriter::Begin(const QString& journalFolder, TPassHeader header,
         const TPassRow& row = rows[i];
         if (!encode(row.OldName, oldName) || !encode(row.NewName, newName)
             || (!row.Intermediate.isEmpty() && !encode(row.Intermediate, intermediate)))
-            return Fail(QStringLiteral("第 %1 行的文件名“%2”无效").arg(i + 1).arg(plat::DisplayFileName(row.NewName)), 0);
+            return Fail(QCoreApplication::translate("PassJournal", "第 %1 行的文件名“%2”无效").arg(i + 1).arg(plat::DisplayFileName(row.NewName)), 0);
         if (chunk < 0) {
             chunk = OpenRecord(out, kRows);
             PutVarint(out, i);
@@ -739,6 +740,6 @@ bool TPassJournalWriter::End(int notTried)
         err = FFile.Sync();
     FFile.Close();
     if (err != 0)
-        FError = QStringLiteral("无法写入重命名记录：%1（%2）").arg(FPath, plat::ErrorText(err));
+        FError = QCoreApplication::translate("PassJournal", "无法写入重命名记录：%1（%2）").arg(FPath, plat::ErrorText(err));
     return err == 0 && !FWriteFailed;
 }

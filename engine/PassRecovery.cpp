@@ -5,6 +5,7 @@
 #include "platform/DirSearch.h"
 #include "platform/FileRename.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <cerrno>
@@ -218,11 +219,11 @@ TRestoreReport RestorePass(const QString& journalFolder, const TPassJournal& jou
     TPassHeader header;
     header.Folder = h.Folder;
     if (scope == TRestoreScope::Everything) {
-        header.Operation = QStringLiteral("撤销“%1”").arg(h.Operation);
+        header.Operation = QCoreApplication::translate("PassRecovery", "撤销“%1”").arg(h.Operation);
         header.UndoOf = h.Id;
         header.Wanted = analysis.Away();
     } else {
-        header.Operation = QStringLiteral("恢复“%1”中断时留下的临时文件名").arg(h.Operation);
+        header.Operation = QCoreApplication::translate("PassRecovery", "恢复“%1”中断时留下的临时文件名").arg(h.Operation);
         header.Repair = true;
     }
     if (!writer.Begin(journalFolder, header, rows)) {
@@ -258,11 +259,11 @@ TRestoreReport RestorePass(const QString& journalFolder, const TPassJournal& jou
 QString RowStateText(TRowState state)
 {
     switch (state) {
-    case TRowState::NotRenamed: return QStringLiteral("仍是原来的文件名");
-    case TRowState::Renamed: return QStringLiteral("已重命名");
-    case TRowState::Halfway: return QStringLiteral("停在临时文件名");
-    case TRowState::Missing: return QStringLiteral("文件已不在这里：此后被改名、移动或删除");
-    case TRowState::Replaced: return QStringLiteral("这个文件名下已是另一个文件：此后被其他重命名或程序改名、移动或替换");
+    case TRowState::NotRenamed: return QCoreApplication::translate("PassRecovery", "仍是原来的文件名");
+    case TRowState::Renamed: return QCoreApplication::translate("PassRecovery", "已重命名");
+    case TRowState::Halfway: return QCoreApplication::translate("PassRecovery", "停在临时文件名");
+    case TRowState::Missing: return QCoreApplication::translate("PassRecovery", "文件已不在这里：此后被改名、移动或删除");
+    case TRowState::Replaced: return QCoreApplication::translate("PassRecovery", "这个文件名下已是另一个文件：此后被其他重命名或程序改名、移动或替换");
     }
     return QString();
 }
@@ -272,16 +273,16 @@ QString RestoreReasonText(const TRestoreRow& row)
     switch (row.Outcome) {
     case TRestoreOutcome::Restored: return QString();
     case TRestoreOutcome::Refused:
-        return row.Error == EEXIST ? QStringLiteral("原文件名已被另一个文件占用") : plat::ErrorText(row.Error);
+        return row.Error == EEXIST ? QCoreApplication::translate("PassRecovery", "原文件名已被另一个文件占用") : plat::ErrorText(row.Error);
     case TRestoreOutcome::Missing: return RowStateText(TRowState::Missing);
     case TRestoreOutcome::Replaced: return RowStateText(TRowState::Replaced);
-    case TRestoreOutcome::NotTried: return QStringLiteral("已取消，未尝试");
+    case TRestoreOutcome::NotTried: return QCoreApplication::translate("PassRecovery", "已取消，未尝试");
     }
     return QString();
 }
 
 QString FolderMissingText(const QString& folder)
 {
-    return QStringLiteral("文件夹“%1”现在不在（可能没有挂载）。这次重命名的记录保留着，文件夹回来后可以再恢复。")
+    return QCoreApplication::translate("PassRecovery", "文件夹“%1”现在不在（可能没有挂载）。这次重命名的记录保留着，文件夹回来后可以再恢复。")
         .arg(plat::DisplayFileName(folder));
 }

@@ -7,6 +7,7 @@
 #include "platform/DirSearch.h"
 #include "platform/FileRename.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,7 +19,7 @@ namespace {
 
 QString NotTriedText(int notTried)
 {
-    return QStringLiteral("，已取消，其余 %1 个未尝试").arg(notTried);
+    return QCoreApplication::translate("RenameWorkflow", "，已取消，其余 %1 个未尝试").arg(notTried);
 }
 
 // Why a pass stopped before its end, other than by the user.
@@ -27,8 +28,8 @@ enum class TStop { None, FileSystemGone, RefusalMayLoseFiles };
 QString StoppedText(TStop stop, int notTried)
 {
     if (stop == TStop::FileSystemGone)
-        return QStringLiteral("，文件系统已不可用（可能已被卸载或拔出），已停止，其余 %1 个未尝试").arg(notTried);
-    return QStringLiteral("，此文件系统拒绝重命名时可能删除文件，遇到意外的失败已停止，其余 %1 个未尝试")
+        return QCoreApplication::translate("RenameWorkflow", "，文件系统已不可用（可能已被卸载或拔出），已停止，其余 %1 个未尝试").arg(notTried);
+    return QCoreApplication::translate("RenameWorkflow", "，此文件系统拒绝重命名时可能删除文件，遇到意外的失败已停止，其余 %1 个未尝试")
         .arg(notTried);
 }
 
@@ -128,8 +129,8 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
         header.Folder = folder;
         header.Operation = operation;
         if (!journal.Begin(FHistory.Folder(), header, rows)) {
-            out.Error = journal.Error() + QStringLiteral("。没有重命名任何文件。");
-            out.Status = QStringLiteral("没有重命名任何文件：") + journal.Error();
+            out.Error = journal.Error() + QCoreApplication::translate("RenameWorkflow", "。没有重命名任何文件。");
+            out.Status = QCoreApplication::translate("RenameWorkflow", "没有重命名任何文件：") + journal.Error();
             out.Summary = out.Error;
             reload();
             return out;
@@ -173,7 +174,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
             const bool foreseen = std::size_t(i) < planned.Rows.size() && planned.Rows[std::size_t(i)].Refused();
             QString reason = foreseen ? PlanReason(planned, i, name, fileNames) : RenameErrorText(err, name);
             if (leftThere)
-                reason += QStringLiteral("；新旧文件名此时都已被占用，文件暂名为“%1”，撤销时会恢复原来的文件名")
+                reason += QCoreApplication::translate("RenameWorkflow", "；新旧文件名此时都已被占用，文件暂名为“%1”，撤销时会恢复原来的文件名")
                               .arg(rows[std::size_t(k)].Intermediate);
             // A file system that is gone fails every rename that follows:
             // one line says so instead of a row for each.
@@ -186,7 +187,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
                 // says whether the file is still there.
                 stop = TStop::RefusalMayLoseFiles;
                 if (!StillListed(item->Dir, item->FileName))
-                    reason = QStringLiteral("文件系统在拒绝重命名时删除了文件 %1").arg(plat::DisplayFileName(item->FileName));
+                    reason = QCoreApplication::translate("RenameWorkflow", "文件系统在拒绝重命名时删除了文件 %1").arg(plat::DisplayFileName(item->FileName));
             }
             out.Rows.push_back(
                 {plat::DisplayFileName(item->FileName) + QStringLiteral(" → ") + plat::DisplayFileName(name), reason, i});
@@ -213,15 +214,15 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
     }
     const int failed = int(out.Rows.size());
     out.Status = ApplyStatusText(out.Done, failed);
-    out.Summary = QStringLiteral("以下 %1 个文件未能重命名：").arg(failed);
+    out.Summary = QCoreApplication::translate("RenameWorkflow", "以下 %1 个文件未能重命名：").arg(failed);
     if (out.Cancelled || stop != TStop::None) {
         const QString notTried = out.Cancelled ? NotTriedText(out.NotTried) : StoppedText(stop, out.NotTried);
         out.Status += notTried;
-        out.Summary = ApplyStatusText(out.Done, failed) + notTried + QStringLiteral("。") +
+        out.Summary = ApplyStatusText(out.Done, failed) + notTried + QCoreApplication::translate("RenameWorkflow", "。") +
                       (failed > 0 ? out.Summary : QString());
     }
     if (!journalEnded)
-        out.Status += QStringLiteral("（重命名记录未能写完：%1）").arg(journal.Error());
+        out.Status += QCoreApplication::translate("RenameWorkflow", "（重命名记录未能写完：%1）").arg(journal.Error());
     return out;
 }
 
@@ -273,8 +274,8 @@ QString TRenameWorkflow::UndoQuestion(const QString& listedFolder) const
     const int count = UndoCount();
     const QString folder = UndoFolder();
     if (PassFolder(listedFolder) == folder)
-        return QStringLiteral("确定撤销上次的重命名，将 %1 个文件恢复为原来的文件名吗？").arg(count);
-    return QStringLiteral("确定撤销上次在文件夹“%1”中的重命名，将 %2 个文件恢复为原来的文件名吗？")
+        return QCoreApplication::translate("RenameWorkflow", "确定撤销上次的重命名，将 %1 个文件恢复为原来的文件名吗？").arg(count);
+    return QCoreApplication::translate("RenameWorkflow", "确定撤销上次在文件夹“%1”中的重命名，将 %2 个文件恢复为原来的文件名吗？")
         .arg(plat::DisplayFileName(folder))
         .arg(count);
 }
@@ -299,7 +300,7 @@ TRenameWorkflow::TOutcome RestoreOutcome(const TRestoreReport& report)
     if (report.Status == TRestoreStatus::FolderMissing || report.Status == TRestoreStatus::Busy
         || report.Status == TRestoreStatus::Failed) {
         out.Error = report.Message;
-        out.Status = QStringLiteral("没有恢复任何文件：") + report.Message;
+        out.Status = QCoreApplication::translate("RenameWorkflow", "没有恢复任何文件：") + report.Message;
         out.Summary = report.Message;
         return out;
     }
@@ -323,10 +324,10 @@ TRenameWorkflow::TOutcome RestoreOutcome(const TRestoreReport& report)
     out.NotTried = report.NotTried;
     out.Cancelled = out.NotTried > 0;
     out.Status = UndoStatusText(out.Done, failed);
-    out.Summary = QStringLiteral("以下 %1 个文件未能恢复原来的文件名：").arg(failed);
+    out.Summary = QCoreApplication::translate("RenameWorkflow", "以下 %1 个文件未能恢复原来的文件名：").arg(failed);
     if (out.Cancelled) {
         out.Status += NotTriedText(out.NotTried);
-        out.Summary = out.Status + QStringLiteral("，可再次撤销。") + (failed > 0 ? out.Summary : QString());
+        out.Summary = out.Status + QCoreApplication::translate("RenameWorkflow", "，可再次撤销。") + (failed > 0 ? out.Summary : QString());
     }
     return out;
 }

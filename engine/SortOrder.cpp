@@ -1,5 +1,7 @@
 #include "engine/SortOrder.h"
 
+#include <QCoreApplication>
+
 QString SortKeyName(TSortKey key)
 {
     switch (key) {
@@ -24,12 +26,12 @@ std::optional<TSortKey> SortKeyFromName(QStringView name)
 QString SortKeyCaption(TSortKey key)
 {
     switch (key) {
-    case TSortKey::Name: return QStringLiteral("名称");
-    case TSortKey::Natural: return QStringLiteral("自然顺序");
-    case TSortKey::MTime: return QStringLiteral("修改时间");
-    case TSortKey::Size: return QStringLiteral("大小");
-    case TSortKey::Ext: return QStringLiteral("扩展名");
-    case TSortKey::Taken: return QStringLiteral("拍摄日期");
+    case TSortKey::Name: return QCoreApplication::translate("SortOrder", "名称");
+    case TSortKey::Natural: return QCoreApplication::translate("SortOrder", "自然顺序");
+    case TSortKey::MTime: return QCoreApplication::translate("SortOrder", "修改时间");
+    case TSortKey::Size: return QCoreApplication::translate("SortOrder", "大小");
+    case TSortKey::Ext: return QCoreApplication::translate("SortOrder", "扩展名");
+    case TSortKey::Taken: return QCoreApplication::translate("SortOrder", "拍摄日期");
     }
     return QString();
 }

@@ -4,6 +4,8 @@
 #include "support/QelDialogs.h"
 #include "support/QelWebUrl.h"
 
+#include <QCoreApplication>
+
 namespace {
 // The reply is one character; anything near this size is not a reply.
 constexpr qint64 kMaxReply = 1024 * 1024;
@@ -39,7 +41,7 @@ void TQelCheckUpdate::Execute()
 
 void TQelCheckUpdate::ShowMsg()
 {
-    const QString text = FMessage.isEmpty() ? QStringLiteral("有新版本软件是否查看？") : FMessage;
-    if (qel::AskBox(text, QStringLiteral("询问")))
+    const QString text = FMessage.isEmpty() ? QCoreApplication::translate("QelCheckUpdate", "有新版本软件是否查看？") : FMessage;
+    if (qel::AskBox(text, QCoreApplication::translate("QelCheckUpdate", "询问")))
         qel::ShellOpenWebUrl(FGoto);
 }

@@ -4,6 +4,7 @@
 #include "services/WebBrowser.h"
 #include "support/QelFile.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -161,7 +162,7 @@ TQelPopupForm::TQelPopupForm(QObject* owner) : TQelCustomPopupForm(owner) {}
 
 TQelPopupNewsForm::TQelPopupNewsForm(QObject* owner) : TQelCustomPopupForm(owner)
 {
-    SetCaption(QStringLiteral("网站新闻"));
+    SetCaption(QCoreApplication::translate("QelPopupForm", "网站新闻"));
     OnPopupForm = [this](QObject* sender, QWidget*& userForm) { PopupForm(sender, userForm); };
 }
 
@@ -178,7 +179,7 @@ void TQelPopupNewsForm::PopupForm(QObject*, QWidget*& userForm)
 
 TQelPopupMsgForm::TQelPopupMsgForm(QObject* owner) : TQelCustomPopupForm(owner)
 {
-    SetCaption(QStringLiteral("消息"));
+    SetCaption(QCoreApplication::translate("QelPopupForm", "消息"));
     OnPopupForm = [this](QObject* sender, QWidget*& userForm) { PopupForm(sender, userForm); };
 }
 
@@ -208,7 +209,7 @@ bool PopupAdForm()
     QFile in(path);
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly))
-            throw Exception(QStringLiteral("无法读取文件 \"%1\"").arg(path));
+            throw Exception(QCoreApplication::translate("QelPopupForm", "无法读取文件 \"%1\"").arg(path));
         const QString text = QString::fromUtf8(in.readAll());
         in.close();
         if (!text.isEmpty()) {
@@ -221,7 +222,7 @@ bool PopupAdForm()
 
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write((today + u'\n').toUtf8()) < 0 || !out.commit())
-        throw Exception(QStringLiteral("无法写入文件 \"%1\"").arg(path));
+        throw Exception(QCoreApplication::translate("QelPopupForm", "无法写入文件 \"%1\"").arg(path));
     return due;
 }
 

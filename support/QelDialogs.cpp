@@ -1,5 +1,6 @@
 #include "support/QelDialogs.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
@@ -78,11 +79,11 @@ bool ShowBox(QMessageBox::Icon icon, const QString& text, const QString& caption
     box.setWindowModality(Qt::ApplicationModal);   // resets the window flags: set them after
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
-    ok->setText(QStringLiteral("确定"));
+    ok->setText(QCoreApplication::translate("QelDialogs", "确定"));
     QPushButton* defaultButton = ok;
     if (withCancel) {
         QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-        cancel->setText(QStringLiteral("取消"));
+        cancel->setText(QCoreApplication::translate("QelDialogs", "取消"));
         defaultButton = cancel;
     }
     box.setDefaultButton(defaultButton);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QDialog;
@@ -13,14 +14,14 @@ namespace qel {
 void SetMainForm(QWidget* form);
 QWidget* MainForm();
 
-// Topmost, modal boxes with Chinese buttons. `owner` null means the main
+// Topmost, modal boxes with buttons in the program's language. `owner` null means the main
 // window (or no owner while there is none). Text and caption are shown as
 // plain text, exactly as given.
-void HintBox(const QString& text, const QString& caption = QStringLiteral("提示"), QWidget* owner = nullptr);
+void HintBox(const QString& text, const QString& caption = QCoreApplication::translate("QelDialogs", "提示"), QWidget* owner = nullptr);
 // OK and Cancel, Cancel being the default: true only when OK was pressed.
-bool AskBox(const QString& text, const QString& caption = QStringLiteral("询问"), QWidget* owner = nullptr);
-bool WarnBox(const QString& text, const QString& caption = QStringLiteral("警告"), QWidget* owner = nullptr);
-void ErrorBox(const QString& text, const QString& caption = QStringLiteral("错误"), QWidget* owner = nullptr);
+bool AskBox(const QString& text, const QString& caption = QCoreApplication::translate("QelDialogs", "询问"), QWidget* owner = nullptr);
+bool WarnBox(const QString& text, const QString& caption = QCoreApplication::translate("QelDialogs", "警告"), QWidget* owner = nullptr);
+void ErrorBox(const QString& text, const QString& caption = QCoreApplication::translate("QelDialogs", "错误"), QWidget* owner = nullptr);
 
 // Shows a freshly created dialog modally and deletes it afterwards, also when
 // an exception leaves the modal loop. The caller must not touch `form` again.

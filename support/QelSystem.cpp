@@ -10,6 +10,7 @@
 #include "platform/X11Window.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -44,7 +45,7 @@ void SaveImage(const QImage& image, const QString& file, const char* format)
 {
     QSaveFile f(file);
     if (image.isNull() || !f.open(QIODevice::WriteOnly) || !image.save(&f, format) || !f.commit())
-        throw Exception(QStringLiteral("无法写入文件 \"%1\"").arg(file));
+        throw Exception(QCoreApplication::translate("QelSystem", "无法写入文件 \"%1\"").arg(file));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -36,7 +37,7 @@ void TQelXmlFile::Load()
 {
     if (!QFileInfo::exists(FileName)) {
         if (!AutoCreate)
-            throw Exception(FileName + QStringLiteral(" 没找到"));
+            throw Exception(FileName + QCoreApplication::translate("QelXmlFile", " 没找到"));
         InitXMLDoc();
         FXMLDoc->SaveToFile(FileName);
     }

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/DirSearch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,14 +71,14 @@ TDirTree::TDirTree(QWidget* parent) : QTreeWidget(parent)
 
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const bool hasDesktop = !desktop.isEmpty() && QDir(desktop).exists();
-    FDesktop = new QTreeWidgetItem(this, {QStringLiteral("桌面")});
+    FDesktop = new QTreeWidgetItem(this, {QCoreApplication::translate("DirTree", "桌面")});
     FDesktop->setIcon(0, ThemeIcon("user-desktop", style(), QStyle::SP_DesktopIcon));
     FDesktop->setData(0, PathRole, hasDesktop ? desktop : QString());
     FDesktop->setData(0, FilledRole, true);
 
-    AddFolder(FDesktop, QStringLiteral("主文件夹"), QDir::homePath(),
+    AddFolder(FDesktop, QCoreApplication::translate("DirTree", "主文件夹"), QDir::homePath(),
               ThemeIcon("user-home", style(), QStyle::SP_DirHomeIcon));
-    FRoot = AddFolder(FDesktop, QStringLiteral("文件系统"), QStringLiteral("/"),
+    FRoot = AddFolder(FDesktop, QCoreApplication::translate("DirTree", "文件系统"), QStringLiteral("/"),
                       ThemeIcon("drive-harddisk", style(), QStyle::SP_DriveHDIcon));
     const QIcon volumeIcon = ThemeIcon("drive-removable-media", style(), QStyle::SP_DriveHDIcon);
     for (const QString& root : UserMountRoots()) {

@@ -5,6 +5,7 @@
 #include "ui/Skinctrldm.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QStyle>
@@ -45,7 +46,7 @@ QString ShownName(const QString& name, bool* odd)
 // The exact name, for a tooltip, where the list shows it otherwise.
 QString ExactNameText(const QString& name)
 {
-    return QStringLiteral("文件名含有控制字符，原样为：\n") + plat::DisplayFileName(name);
+    return QCoreApplication::translate("FileListModel", "文件名含有控制字符，原样为：\n") + plat::DisplayFileName(name);
 }
 
 QString Joined(const QString& a, const QString& b)
@@ -258,9 +259,9 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
         return QVariant();
     switch (section) {
     case ColFileName:
-        return FSortCaption.isEmpty() ? QStringLiteral("文件名") : QStringLiteral("文件名（%1）").arg(FSortCaption);
+        return FSortCaption.isEmpty() ? QCoreApplication::translate("FileListModel", "文件名") : QCoreApplication::translate("FileListModel", "文件名（%1）").arg(FSortCaption);
     case ColPreview:
-        return QStringLiteral("预览");
+        return QCoreApplication::translate("FileListModel", "预览");
     default:
         return QVariant();
     }

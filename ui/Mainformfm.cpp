@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -63,18 +64,18 @@ QString ApplyQuestion(const TRenamePlan& plan, const TPlanCounts& counts)
         default: break;
         }
     }
-    QString line = QStringLiteral("将重命名 %1 个文件").arg(counts.Renamed);
+    QString line = QCoreApplication::translate("TMainForm", "将重命名 %1 个文件").arg(counts.Renamed);
     if (counts.Unchanged > 0)
-        line += QStringLiteral("，%1 个文件名不变").arg(counts.Unchanged);
+        line += QCoreApplication::translate("TMainForm", "，%1 个文件名不变").arg(counts.Unchanged);
     if (taken > 0)
-        line += QStringLiteral("；%1 个文件名已存在，不会覆盖").arg(taken);
+        line += QCoreApplication::translate("TMainForm", "；%1 个文件名已存在，不会覆盖").arg(taken);
     if (duplicate > 0)
-        line += QStringLiteral("；%1 个新文件名与前面的文件重复，不会重命名").arg(duplicate);
+        line += QCoreApplication::translate("TMainForm", "；%1 个新文件名与前面的文件重复，不会重命名").arg(duplicate);
     if (invalid > 0)
-        line += QStringLiteral("；%1 个新文件名无效，不会重命名").arg(invalid);
+        line += QCoreApplication::translate("TMainForm", "；%1 个新文件名无效，不会重命名").arg(invalid);
     if (readOnly > 0)
-        line += QStringLiteral("；%1 个文件在只读的文件系统上，不会重命名").arg(readOnly);
-    return line + QStringLiteral("\n确定应用新文件名吗？");
+        line += QCoreApplication::translate("TMainForm", "；%1 个文件在只读的文件系统上，不会重命名").arg(readOnly);
+    return line + QCoreApplication::translate("TMainForm", "\n确定应用新文件名吗？");
 }
 
 // Where the window is remembered between runs: ~/.config/Ralvinor/ralvinor.conf.
@@ -189,7 +190,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     const QString folder = tvDirTree->GetPath();
     // Taken before the folder is read: a change during the reading shows.
     FListedStamp = StampOf(folder);
-    TProgressMonitor monitor(this, QStringLiteral("正在读取文件夹…"), ProgressTiming);
+    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在读取文件夹…"), ProgressTiming);
     FSession.Load(folder, u'/' + cbbExt->currentText(), monitor.Progress());
     monitor.Close();
     FSorter.Reset();
@@ -210,15 +211,15 @@ void TMainForm::btnRefreshClick(QObject* sender)
     const int listed = FSession.Count();
     if (monitor.Cancelled() && monitor.Total() == 0) {
         // Stopped while the folder was read: a part of it would be in no order.
-        lblPlan->setText(QStringLiteral("已取消读取文件夹：未列出任何文件"));
+        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消读取文件夹：未列出任何文件"));
     } else if (monitor.Cancelled() && listed < monitor.Total()) {
         const QString plan = lblPlan->text();
-        lblPlan->setText(QStringLiteral("已取消读取文件夹：只列出了 %1 个文件，其余 %2 个未列出")
+        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消读取文件夹：只列出了 %1 个文件，其余 %2 个未列出")
                              .arg(listed)
                              .arg(monitor.Total() - listed)
-                         + (plan.isEmpty() ? QString() : QStringLiteral("；") + plan));
+                         + (plan.isEmpty() ? QString() : QCoreApplication::translate("TMainForm", "；") + plan));
     } else if (!sorted) {
-        lblPlan->setText(QStringLiteral("已取消排序，按文件夹的顺序列出；") + lblPlan->text());
+        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消排序，按文件夹的顺序列出；") + lblPlan->text());
     }
     // The old listing's memory that the new one did not take up goes back
     // to the system: a folder of a million files leaves hundreds of MB.
@@ -495,19 +496,19 @@ void TMainForm::btnAppClick(QObject* sender)
     for (;;) {
         if (FFileList->rowCount() == 0 || FPlanCounts.Renamed == 0) {
             TRenameWorkflow::TOutcome nothing;
-            nothing.Status = QStringLiteral("没有要重命名的文件");
+            nothing.Status = QCoreApplication::translate("TMainForm", "没有要重命名的文件");
             ShowResult(std::move(nothing));
             return;
         }
-        if (!qel::AskBox(note + ApplyQuestion(FFileList->Plan(), FPlanCounts), QStringLiteral("更改文件名"), this))
+        if (!qel::AskBox(note + ApplyQuestion(FFileList->Plan(), FPlanCounts), QCoreApplication::translate("TMainForm", "更改文件名"), this))
             return;
         if (!FPreviewPending && !FolderChangedOnDisk())
             break;
         note = BringPreviewUpToDate(sender);
         if (note.isEmpty())
-            note = QStringLiteral("新文件名在确认期间有变化，已重新预览。\n");
+            note = QCoreApplication::translate("TMainForm", "新文件名在确认期间有变化，已重新预览。\n");
     }
-    TProgressMonitor monitor(this, QStringLiteral("正在重命名…"), ProgressTiming);
+    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在重命名…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Apply(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
         btnRefreshClick(sender);
@@ -516,14 +517,14 @@ void TMainForm::btnAppClick(QObject* sender)
     const QString error = outcome.Error;
     ShowResult(std::move(outcome));
     if (!error.isEmpty())
-        qel::ErrorBox(error, QStringLiteral("更改文件名"), this);
+        qel::ErrorBox(error, QCoreApplication::translate("TMainForm", "更改文件名"), this);
 }
 
 QString TMainForm::BringPreviewUpToDate(QObject* sender)
 {
     if (FolderChangedOnDisk()) {
         btnRefreshClick(sender);
-        return QStringLiteral("文件夹的内容有变化，已重新读取并预览。\n");
+        return QCoreApplication::translate("TMainForm", "文件夹的内容有变化，已重新读取并预览。\n");
     }
     if (FPreviewPending)
         btnPriClick(sender);
@@ -580,9 +581,9 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
 {
     if (!FSession.Workflow().CanUndo())
         return;
-    if (!qel::AskBox(FSession.Workflow().UndoQuestion(FSession.Folder()), QStringLiteral("撤销重命名"), this))
+    if (!qel::AskBox(FSession.Workflow().UndoQuestion(FSession.Folder()), QCoreApplication::translate("TMainForm", "撤销重命名"), this))
         return;
-    TProgressMonitor monitor(this, QStringLiteral("正在撤销…"), ProgressTiming);
+    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在撤销…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Undo(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
         UpdateUndo();
@@ -595,7 +596,7 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
     if (failed)
         btnReportClick(sender);
     if (!error.isEmpty())
-        qel::ErrorBox(error, QStringLiteral("撤销重命名"), this);
+        qel::ErrorBox(error, QCoreApplication::translate("TMainForm", "撤销重命名"), this);
 }
 
 void TMainForm::actRenameHistoryExecute(QObject*)
@@ -717,7 +718,7 @@ bool TMainForm::SortRows(const TSortOrder& order)
 {
     if (order == TSortOrder() || FSession.Count() == 0)
         return FSession.Order().empty() || FSession.SetOrder({});
-    TProgressMonitor monitor(this, QStringLiteral("正在读取文件信息…"), ProgressTiming);
+    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在读取文件信息…"), ProgressTiming);
     std::optional<std::vector<int>> rows =
         FSorter.Sort(FSession.Files(), order,
                      FSorter.NeedsReading(FSession.Files(), order) ? monitor.Progress() : TPassProgress());
@@ -731,7 +732,7 @@ bool TMainForm::SetSortOrder(const TSortOrder& order)
     if (!SortRows(order)) {
         // The rows stay in the order they were.
         UpdateSortControls();
-        lblResult->setText(QStringLiteral("已取消排序"));
+        lblResult->setText(QCoreApplication::translate("TMainForm", "已取消排序"));
         return false;
     }
     FSortOrder = order;
@@ -783,9 +784,9 @@ void TMainForm::UpdateSortControls()
     FFileList->SetSortCaption(FSortOrder.Key == TSortKey::Name || FSortOrder.Key == TSortKey::Natural
                                   ? QString()
                                   : SortKeyCaption(FSortOrder.Key));
-    header->setToolTip(QStringLiteral("排序方式：%1，%2")
+    header->setToolTip(QCoreApplication::translate("TMainForm", "排序方式：%1，%2")
                            .arg(SortKeyCaption(FSortOrder.Key),
-                                FSortOrder.Descending ? QStringLiteral("降序") : QStringLiteral("升序")));
+                                FSortOrder.Descending ? QCoreApplication::translate("TMainForm", "降序") : QCoreApplication::translate("TMainForm", "升序")));
 }
 
 // ---- Settings -------------------------------------------------------------------

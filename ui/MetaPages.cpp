@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -46,8 +47,8 @@ QComboBox* PlaceCombo(QWidget* parent, const char* name, int left, int top, int 
 QCheckBox* PlaceCheck(QWidget* parent, const char* name, int left, int top)
 {
     QCheckBox* check = Place<QCheckBox>(parent, name, left, top, 130, 20);
-    check->setText(QStringLiteral("重名时添加序号"));
-    check->setToolTip(QStringLiteral("新文件名已被其他文件或前面的文件占用时，在后面加上 _1、_2……"));
+    check->setText(QCoreApplication::translate("MetaPages", "重名时添加序号"));
+    check->setToolTip(QCoreApplication::translate("MetaPages", "新文件名已被其他文件或前面的文件占用时，在后面加上 _1、_2……"));
     check->setChecked(true);
     return check;
 }
@@ -56,32 +57,32 @@ QCheckBox* PlaceCheck(QWidget* parent, const char* name, int left, int top)
 
 void TMetaPages::Build(QTabWidget* pages)
 {
-    tabDate = AddPage(pages, "tabDate", QStringLiteral("日期"));
-    lblDateSource = PlaceLabel(tabDate, "lblDateSource", 16, 9, QStringLiteral("日期"));
+    tabDate = AddPage(pages, "tabDate", QCoreApplication::translate("MetaPages", "日期"));
+    lblDateSource = PlaceLabel(tabDate, "lblDateSource", 16, 9, QCoreApplication::translate("MetaPages", "日期"));
     cbbDateSource = PlaceCombo(tabDate, "cbbDateSource", 52, 6, 200,
-                               {QStringLiteral("拍摄日期"), QStringLiteral("修改时间"),
-                                QStringLiteral("拍摄日期，没有时用修改时间")},
+                               {QCoreApplication::translate("MetaPages", "拍摄日期"), QCoreApplication::translate("MetaPages", "修改时间"),
+                                QCoreApplication::translate("MetaPages", "拍摄日期，没有时用修改时间")},
                                false);
     cbbDateSource->setCurrentIndex(2);
-    cbbDateSource->setToolTip(QStringLiteral("拍摄日期：照片的 EXIF 拍摄时间（没有时用数字化时间），或视频的录制时间"));
+    cbbDateSource->setToolTip(QCoreApplication::translate("MetaPages", "拍摄日期：照片的 EXIF 拍摄时间（没有时用数字化时间），或视频的录制时间"));
     chkDateDistinct = PlaceCheck(tabDate, "chkDateDistinct", 270, 6);
-    lblDatePattern = PlaceLabel(tabDate, "lblDatePattern", 16, 39, QStringLiteral("格式"));
+    lblDatePattern = PlaceLabel(tabDate, "lblDatePattern", 16, 39, QCoreApplication::translate("MetaPages", "格式"));
     cbbDatePattern = PlaceCombo(tabDate, "cbbDatePattern", 52, 36, 200,
                                 {QStringLiteral("yyyyMMdd_HHmmss"), QStringLiteral("yyyy-MM-dd HH.mm.ss"),
                                  QStringLiteral("yyyyMMdd")},
                                 true);
-    cbbDatePattern->setToolTip(QStringLiteral("yyyy 年、MM 月、dd 日、HH 时、mm 分、ss 秒；"
+    cbbDatePattern->setToolTip(QCoreApplication::translate("MetaPages", "yyyy 年、MM 月、dd 日、HH 时、mm 分、ss 秒；"
                                               "原样保留的字母放在单引号中"));
-    lblDateFields = PlaceLabel(tabDate, "lblDateFields", 270, 39, QStringLiteral("可用 {原文件名} {序号:3}"));
+    lblDateFields = PlaceLabel(tabDate, "lblDateFields", 270, 39, QCoreApplication::translate("MetaPages", "可用 {原文件名} {序号:3}"));
 
-    tabTags = AddPage(pages, "tabTags", QStringLiteral("标签"));
-    lblTagPattern = PlaceLabel(tabTags, "lblTagPattern", 16, 9, QStringLiteral("格式"));
+    tabTags = AddPage(pages, "tabTags", QCoreApplication::translate("MetaPages", "标签"));
+    lblTagPattern = PlaceLabel(tabTags, "lblTagPattern", 16, 9, QCoreApplication::translate("MetaPages", "格式"));
     cbbTagPattern = PlaceCombo(tabTags, "cbbTagPattern", 52, 6, 200,
                                {QStringLiteral("{艺术家} - {标题}"), QStringLiteral("{音轨:2} {标题}")}, true);
     chkTagDistinct = PlaceCheck(tabTags, "chkTagDistinct", 270, 6);
     lblTagFields = Place<QLabel>(tabTags, "lblTagFields", 16, 34, 400, 32);
     lblTagFields->setWordWrap(true);
-    lblTagFields->setText(QStringLiteral("字段：{艺术家} {标题} {专辑} {音轨} {年份} {相机型号} {镜头} {原文件名}；"
+    lblTagFields->setText(QCoreApplication::translate("MetaPages", "字段：{艺术家} {标题} {专辑} {音轨} {年份} {相机型号} {镜头} {原文件名}；"
                                          "{音轨:2} 补足两位"));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -25,7 +26,7 @@ TRenameHistoryForm::TRenameHistoryForm(const QString& journalFolder, QWidget* ow
     : QDialog(owner), FHistory(journalFolder)
 {
     setObjectName(QStringLiteral("RenameHistoryForm"));
-    setWindowTitle(QStringLiteral("重命名历史"));
+    setWindowTitle(QCoreApplication::translate("RenameHistoryfm", "重命名历史"));
     setFont(TSkinCtrlModule::FormFont());
     setModal(false);
     bsBusinessSkinForm1 = new TSkinForm(this, {{.Icon = false, .MinButton = false, .MaxButton = true}, true});
@@ -43,8 +44,8 @@ TRenameHistoryForm::TRenameHistoryForm(const QString& journalFolder, QWidget* ow
     lvHistory = new QTreeWidget(client);
     lvHistory->setObjectName(QStringLiteral("lvHistory"));
     lvHistory->setColumnCount(5);
-    lvHistory->setHeaderLabels({QStringLiteral("时间"), QStringLiteral("文件夹"), QStringLiteral("操作"),
-                                QStringLiteral("文件数"), QStringLiteral("状态")});
+    lvHistory->setHeaderLabels({QCoreApplication::translate("RenameHistoryfm", "时间"), QCoreApplication::translate("RenameHistoryfm", "文件夹"), QCoreApplication::translate("RenameHistoryfm", "操作"),
+                                QCoreApplication::translate("RenameHistoryfm", "文件数"), QCoreApplication::translate("RenameHistoryfm", "状态")});
     lvHistory->setRootIsDecorated(false);
     lvHistory->setUniformRowHeights(true);
     lvHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -69,11 +70,11 @@ TRenameHistoryForm::TRenameHistoryForm(const QString& journalFolder, QWidget* ow
         buttons->addWidget(b);
         return b;
     };
-    btnUndo = button("btnUndo", QStringLiteral("撤销"));
-    btnExport = button("btnExport", QStringLiteral("导出 CSV…"));
-    btnRemove = button("btnRemove", QStringLiteral("删除记录"));
+    btnUndo = button("btnUndo", QCoreApplication::translate("RenameHistoryfm", "撤销"));
+    btnExport = button("btnExport", QCoreApplication::translate("RenameHistoryfm", "导出 CSV…"));
+    btnRemove = button("btnRemove", QCoreApplication::translate("RenameHistoryfm", "删除记录"));
     buttons->addStretch(1);
-    btnClose = button("btnClose", QStringLiteral("关闭"));
+    btnClose = button("btnClose", QCoreApplication::translate("RenameHistoryfm", "关闭"));
     layout->addLayout(buttons);
 
     bsBusinessSkinForm1->SetClientSize(QSize(820, 360));
@@ -114,7 +115,7 @@ void TRenameHistoryForm::Refresh()
             QDateTime::fromMSecsSinceEpoch(e.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         auto* item = new QTreeWidgetItem({time, plat::DisplayFileName(e.Folder),
                                           e.Readable ? e.Operation : e.Problem, QString::number(e.Count),
-                                          e.Readable ? PassStateText(e.State) : QStringLiteral("无法读取")});
+                                          e.Readable ? PassStateText(e.State) : QCoreApplication::translate("RenameHistoryfm", "无法读取")});
         item->setToolTip(colFolder, plat::DisplayFileName(e.Folder));
         item->setToolTip(colOperation, item->text(colOperation));
         item->setTextAlignment(colCount, Qt::AlignRight | Qt::AlignVCenter);
@@ -152,13 +153,13 @@ std::vector<QString> TRenameHistoryForm::ChooseUndo(const TPassEntry& entry)
     if (order.size() <= 1) {
         TPassAnalysis analysis;
         const int count = FHistory.Analyze(entry.Id, analysis) ? analysis.ToRestore() : entry.Renamed;
-        if (!qel::AskBox(QStringLiteral("确定撤销这次重命名，将 %1 个文件恢复为原来的文件名吗？").arg(count),
-                         QStringLiteral("撤销重命名"), this))
+        if (!qel::AskBox(QCoreApplication::translate("RenameHistoryfm", "确定撤销这次重命名，将 %1 个文件恢复为原来的文件名吗？").arg(count),
+                         QCoreApplication::translate("RenameHistoryfm", "撤销重命名"), this))
             return {};
         return {entry.Id};
     }
-    QMessageBox box(QMessageBox::Question, QStringLiteral("撤销重命名"),
-                    QStringLiteral("文件夹“%1”中在这次之后还有 %2 次重命名。\n"
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("RenameHistoryfm", "撤销重命名"),
+                    QCoreApplication::translate("RenameHistoryfm", "文件夹“%1”中在这次之后还有 %2 次重命名。\n"
                                    "“全部撤销”从最新的一次起依次撤销，直到这一次；"
                                    "“只撤销这一次”只恢复这次改过名、此后没有再改动的文件。")
                         .arg(plat::DisplayFileName(entry.Folder))
@@ -166,9 +167,9 @@ std::vector<QString> TRenameHistoryForm::ChooseUndo(const TPassEntry& entry)
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this,
                     Qt::Dialog | Qt::WindowStaysOnTopHint);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("全部撤销"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("只撤销这一次"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("RenameHistoryfm", "全部撤销"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("RenameHistoryfm", "只撤销这一次"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("RenameHistoryfm", "取消"));
     box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes: return order;
@@ -188,7 +189,7 @@ void TRenameHistoryForm::btnUndoClick(QObject*)
         return;
     TRenameWorkflow::TOutcome all;
     {
-        TProgressMonitor monitor(this, QStringLiteral("正在撤销…"), ProgressTiming);
+        TProgressMonitor monitor(this, QCoreApplication::translate("RenameHistoryfm", "正在撤销…"), ProgressTiming);
         for (const QString& id : ids) {
             TRenameWorkflow::TOutcome one = RestoreOutcome(FHistory.Undo(id, monitor.Progress()));
             all.Done += one.Done;
@@ -206,10 +207,10 @@ void TRenameHistoryForm::btnUndoClick(QObject*)
     all.Cancelled = all.NotTried > 0;
     const int failed = int(all.Rows.size());
     all.Status = UndoStatusText(all.Done, failed);
-    all.Summary = QStringLiteral("以下 %1 个文件未能恢复原来的文件名：").arg(failed);
+    all.Summary = QCoreApplication::translate("RenameHistoryfm", "以下 %1 个文件未能恢复原来的文件名：").arg(failed);
     if (all.Cancelled) {
-        all.Status += QStringLiteral("，已取消，其余 %1 个未尝试").arg(all.NotTried);
-        all.Summary = all.Status + QStringLiteral("，可再次撤销。") + (failed > 0 ? all.Summary : QString());
+        all.Status += QCoreApplication::translate("RenameHistoryfm", "，已取消，其余 %1 个未尝试").arg(all.NotTried);
+        all.Summary = all.Status + QCoreApplication::translate("RenameHistoryfm", "，可再次撤销。") + (failed > 0 ? all.Summary : QString());
     }
     Refresh();
     if (OnPassesChanged)
@@ -229,7 +230,7 @@ void TRenameHistoryForm::ShowOutcome(const TRenameWorkflow::TOutcome& outcome)
         FReportForm->activateWindow();
     }
     if (!outcome.Error.isEmpty())
-        qel::ErrorBox(outcome.Error, QStringLiteral("撤销重命名"), this);
+        qel::ErrorBox(outcome.Error, QCoreApplication::translate("RenameHistoryfm", "撤销重命名"), this);
 }
 
 void TRenameHistoryForm::btnExportClick(QObject*)
@@ -240,12 +241,12 @@ void TRenameHistoryForm::btnExportClick(QObject*)
     QByteArray csv;
     QString error;
     if (!FHistory.ExportCsv(e->Id, csv, &error)) {
-        qel::ErrorBox(error, QStringLiteral("导出"), this);
+        qel::ErrorBox(error, QCoreApplication::translate("RenameHistoryfm", "导出"), this);
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("导出为 CSV"),
+    QFileDialog dialog(this, QCoreApplication::translate("RenameHistoryfm", "导出为 CSV"),
                        QDir::homePath() + QStringLiteral("/ralvinor-%1.csv").arg(e->Id),
-                       QStringLiteral("CSV 文件 (*.csv)"));
+                       QCoreApplication::translate("RenameHistoryfm", "CSV 文件 (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -254,11 +255,11 @@ void TRenameHistoryForm::btnExportClick(QObject*)
     const QString path = dialog.selectedFiles().first();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        qel::ErrorBox(QStringLiteral("无法写入“%1”：%2").arg(plat::DisplayFileName(path), file.errorString()),
-                      QStringLiteral("导出"), this);
+        qel::ErrorBox(QCoreApplication::translate("RenameHistoryfm", "无法写入“%1”：%2").arg(plat::DisplayFileName(path), file.errorString()),
+                      QCoreApplication::translate("RenameHistoryfm", "导出"), this);
         return;
     }
-    lblStatus->setText(QStringLiteral("已导出到 %1").arg(plat::DisplayFileName(path)));
+    lblStatus->setText(QCoreApplication::translate("RenameHistoryfm", "已导出到 %1").arg(plat::DisplayFileName(path)));
 }
 
 void TRenameHistoryForm::btnRemoveClick(QObject*)
@@ -267,12 +268,12 @@ void TRenameHistoryForm::btnRemoveClick(QObject*)
     if (!e)
         return;
     const QString id = e->Id;
-    if (!qel::AskBox(QStringLiteral("确定从历史中删除这次重命名的记录吗？文件不会改动，但以后不能再撤销这次重命名。"),
-                     QStringLiteral("删除记录"), this))
+    if (!qel::AskBox(QCoreApplication::translate("RenameHistoryfm", "确定从历史中删除这次重命名的记录吗？文件不会改动，但以后不能再撤销这次重命名。"),
+                     QCoreApplication::translate("RenameHistoryfm", "删除记录"), this))
         return;
     QString error;
     if (!FHistory.Remove(id, &error)) {
-        qel::ErrorBox(error, QStringLiteral("删除记录"), this);
+        qel::ErrorBox(error, QCoreApplication::translate("RenameHistoryfm", "删除记录"), this);
         return;
     }
     Refresh();

@@ -5,6 +5,7 @@
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -37,7 +38,7 @@ TRenameProgressForm::TRenameProgressForm(QWidget* owner, const QString& title) :
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnCancel = new QPushButton(QStringLiteral("取消"), client);
+    btnCancel = new QPushButton(QCoreApplication::translate("RenameProgressfm", "取消"), client);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setFixedSize(75, 25);
     buttons->addWidget(btnCancel);

@@ -4,6 +4,7 @@
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,7 +15,7 @@
 TRenameReportForm::TRenameReportForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("RenameReportForm"));
-    setWindowTitle(QStringLiteral("重命名报告"));
+    setWindowTitle(QCoreApplication::translate("RenameReportfm", "重命名报告"));
     setFont(TSkinCtrlModule::FormFont());
     setModal(false);
     bsBusinessSkinForm1 = new TSkinForm(this, {{.Icon = false, .MinButton = false, .MaxButton = true}, true});
@@ -31,7 +32,7 @@ TRenameReportForm::TRenameReportForm(QWidget* owner) : QDialog(owner)
     lvReport = new QTreeWidget(client);
     lvReport->setObjectName(QStringLiteral("lvReport"));
     lvReport->setColumnCount(2);
-    lvReport->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("原因")});
+    lvReport->setHeaderLabels({QCoreApplication::translate("RenameReportfm", "文件"), QCoreApplication::translate("RenameReportfm", "原因")});
     lvReport->setRootIsDecorated(false);
     lvReport->setUniformRowHeights(true);
     lvReport->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -41,7 +42,7 @@ TRenameReportForm::TRenameReportForm(QWidget* owner) : QDialog(owner)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("关闭"), client);
+    btnClose = new QPushButton(QCoreApplication::translate("RenameReportfm", "关闭"), client);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setFixedSize(75, 25);
     buttons->addWidget(btnClose);

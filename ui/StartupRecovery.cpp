@@ -6,21 +6,26 @@
 #include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-const QString kCaption = QStringLiteral("重命名没有完成");
+// Made when shown: a constant would be made before the translations are in.
+QString Caption()
+{
+    return QCoreApplication::translate("StartupRecovery", "重命名没有完成");
+}
 
 // 撤销 (true) or 保留 (false).
 bool AskUndo(QWidget* owner, const QString& question)
 {
-    QMessageBox box(QMessageBox::Question, kCaption, question, QMessageBox::Yes | QMessageBox::No, owner,
+    QMessageBox box(QMessageBox::Question, Caption(), question, QMessageBox::Yes | QMessageBox::No, owner,
                     Qt::Dialog | Qt::WindowStaysOnTopHint);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("撤销"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("保留"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("StartupRecovery", "撤销"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("StartupRecovery", "保留"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -37,24 +42,24 @@ QStringList RecoverInterruptedPasses(QWidget* owner, const QString& journalFolde
         if (!history.Analyze(entry.Id, analysis))
             continue;   // unreadable now: the history window lists it
         if (!analysis.FolderPresent) {
-            qel::HintBox(FolderMissingText(entry.Folder), kCaption, owner);
+            qel::HintBox(FolderMissingText(entry.Folder), Caption(), owner);
             continue;
         }
         const bool undo = analysis.ToRestore() == 0 || AskUndo(owner, RecoveryQuestion(entry, analysis));
         TRestoreReport report;
         {
-            TProgressMonitor monitor(owner, QStringLiteral("正在撤销…"), TProgressTiming());
+            TProgressMonitor monitor(owner, QCoreApplication::translate("StartupRecovery", "正在撤销…"), TProgressTiming());
             report = undo ? history.Undo(entry.Id, monitor.Progress()) : history.Keep(entry.Id);
         }
         if (report.Restored > 0)
             changed << entry.Folder;
         const TRenameWorkflow::TOutcome outcome = RestoreOutcome(report);
         if (!outcome.Error.isEmpty()) {
-            qel::ErrorBox(outcome.Error, kCaption, owner);
+            qel::ErrorBox(outcome.Error, Caption(), owner);
         } else if (!outcome.Rows.empty()) {
             // The files that kept their names, each with its reason.
             TRenameReportForm form(owner);
-            form.SetReport(outcome.Status + QStringLiteral("。") + outcome.Summary, outcome.Rows);
+            form.SetReport(outcome.Status + QCoreApplication::translate("StartupRecovery", "。") + outcome.Summary, outcome.Rows);
             form.exec();
         }
     }

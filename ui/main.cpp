@@ -7,6 +7,7 @@
 #include "ui/Skinctrldm.h"
 #include "ui/StartFolder.h"
 #include "ui/StartupRecovery.h"
+#include "ui/Translations.h"
 
 #include <QCoreApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     if (IsCommandLineRequest(argc - 1, argv + 1)) {
         std::setlocale(LC_ALL, "");
         QCoreApplication app(argc, argv);
+        InstallTranslations(&app);
         return RunCommandLine(argc - 1, argv + 1);
     }
     QString why;
@@ -39,7 +41,7 @@ int main(int argc, char** argv)
         TApplication::SetTitle(QStringLiteral("Ralvinor"));
         // Lets the desktop match the window with its menu entry and icon.
         QGuiApplication::setDesktopFileName(QStringLiteral(RALVINOR_APP_ID));
-        TApplication::InstallQtTranslations(&app);
+        InstallTranslations(&app);
         SkinCtrlModule = new TSkinCtrlModule(&app);
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();

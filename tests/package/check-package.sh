@@ -85,6 +85,8 @@ done
 python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' \
   "$root/usr/share/nautilus-python/extensions/ralvinor-nautilus.py" || fail "the Nautilus extension does not parse"
 
+[ -s "$root/usr/share/ralvinor/translations/ralvinor_en.qm" ] || fail "the English texts are not installed"
+
 echo "== appstreamcli"
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.ralvinor.Ralvinor.metainfo.xml"
 echo "== lintian"
