@@ -5,6 +5,7 @@
 #include "engine/RenameSession.h"
 #include "engine/SortOrder.h"
 #include "ui/ElidedLabel.h"
+#include "ui/LivePreview.h"
 #include "ui/MetaPages.h"
 #include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
@@ -42,13 +43,6 @@ namespace qel {
 struct TMessage;
 }
 class TSkinForm;
-
-// How the preview follows the user's typing.
-struct TPreviewTiming {
-    int DelayMs = 150;     // after the last change to a field, before the pass starts
-    int SliceMs = 8;       // a pass hands the event loop back this often
-    int SliceRows = 1024;  // rows between two looks at the clock
-};
 
 // The main window: folder tree, file list with the preview column and what
 // Apply will do to each file, the operation pages, Preview, Apply and the
