@@ -2,7 +2,8 @@
 // files, renaming every one, with the window (up after 300 ms, updated and
 // painted every 100 ms) against no progress at all, in wall-clock and in
 // thread CPU time. Runs alternate, so that both see the same disk and the
-// same neighbours.
+// same neighbours, and each starts with no event left queued by the one
+// before.
 #include "BenchUtil.h"
 #include "UiBench.h"
 
@@ -11,6 +12,8 @@
 #include "ui/Mainformfm.h"
 #include "ui/ProgressMonitor.h"
 #include "engine/RenameWorkflow.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <utility>
@@ -28,7 +31,12 @@ void Run(int count)
     TRenamePlanner planner;
     TRenameWorkflow workflow;
     int pass = 0;
-    double inside = 0;   // time spent in the progress calls of the last pass
+    // Time spent in the progress calls of the last pass, and in those of
+    // them that took over 0.1 ms: the ones that let events in (showed or
+    // painted the window), and any the scheduler cut into. The others only
+    // read the clock.
+    double inside = 0, painting = 0;
+    int paints = 0;
     const auto once = [&](bool withWindow, bool timeInside = false) {
         files.LoadFiles(dir, QStringLiteral("/*.*"));
         QStringList names;
@@ -44,16 +52,28 @@ void Run(int count)
                                                      prefix + QString::number(i), apply, step.Failed);
                                                  return step;
                                              }};
+        // What the last pass left queued (the closed window's deletion, the
+        // owner's repaint) runs here, not in the next pass that lets events
+        // in: a pass without progress lets none in, and would leave them to
+        // the pass with the window.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
         TProgressMonitor monitor(&form, QStringLiteral("正在重命名…"), {withWindow ? 300 : -1, 100});
         TPassProgress progress = monitor.Progress();
-        inside = 0;
+        inside = painting = 0;
+        paints = 0;
         if (timeInside)
             progress = [&, inner = progress](int done, int total, const QString& name) {
                 timespec a{}, b{};
                 clock_gettime(CLOCK_MONOTONIC, &a);
                 const bool go = inner(done, total, name);
                 clock_gettime(CLOCK_MONOTONIC, &b);
-                inside += (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+                const double ms = (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+                inside += ms;
+                if (ms > 0.1) {
+                    painting += ms;
+                    ++paints;
+                }
                 return go;
             };
         timespec t0{}, t1{}, c0{}, c1{};
@@ -71,7 +91,7 @@ void Run(int count)
         return std::pair(ms(t0, t1), ms(c0, c1));
     };
     std::pair<double, double> without{1e300, 1e300}, with{1e300, 1e300};
-    for (int r = 0; r < 8; ++r) {
+    for (int r = 0; r < 12; ++r) {
         // Each way renames into both prefixes, first or second in turn.
         const bool windowFirst = r % 2 != 0;
         const auto first = once(windowFirst);
@@ -90,6 +110,8 @@ void Run(int count)
     // the time spent in its calls during one pass.
     const double passMs = once(true, true).first;
     bench::Report("apply " + tag + ", time inside the progress calls", inside, passMs);
+    bench::Report("apply " + tag + ", of it showing and painting the window (" + std::to_string(paints) + " calls)",
+                  painting, passMs);
     bench::RemoveFolder(dir);
 }
 

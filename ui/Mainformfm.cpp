@@ -12,31 +12,27 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FileListModel.h"
 #include "ui/FileListView.h"
+#include "ui/OperationPages.h"
 #include "ui/Placement.h"
 #include "ui/ProductInfo.h"
-#include "ui/RenameHistoryfm.h"
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 #include "ui/StartFolder.h"
+#include "ui/WindowSettings.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -44,55 +40,10 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <cstdlib>
-
 TMainForm* MainForm = nullptr;
 
-namespace {
-
-// The confirmation of Apply: what the plan of the names on screen will do,
-// in one line, then the question.
-QString ApplyQuestion(const TRenamePlan& plan, const TPlanCounts& counts)
-{
-    int taken = 0, duplicate = 0, invalid = 0, readOnly = 0;
-    for (const TPlanRow& row : plan.Rows) {
-        switch (row.Outcome) {
-        case TPlanOutcome::TargetTaken: ++taken; break;
-        case TPlanOutcome::Duplicate: ++duplicate; break;
-        case TPlanOutcome::InvalidName: ++invalid; break;
-        case TPlanOutcome::ReadOnly: ++readOnly; break;
-        default: break;
-        }
-    }
-    QString line = QCoreApplication::translate("TMainForm", "将重命名 %1 个文件").arg(counts.Renamed);
-    if (counts.Unchanged > 0)
-        line += QCoreApplication::translate("TMainForm", "，%1 个文件名不变").arg(counts.Unchanged);
-    if (taken > 0)
-        line += QCoreApplication::translate("TMainForm", "；%1 个文件名已存在，不会覆盖").arg(taken);
-    if (duplicate > 0)
-        line += QCoreApplication::translate("TMainForm", "；%1 个新文件名与前面的文件重复，不会重命名").arg(duplicate);
-    if (invalid > 0)
-        line += QCoreApplication::translate("TMainForm", "；%1 个新文件名无效，不会重命名").arg(invalid);
-    if (readOnly > 0)
-        line += QCoreApplication::translate("TMainForm", "；%1 个文件在只读的文件系统上，不会重命名").arg(readOnly);
-    return line + QCoreApplication::translate("TMainForm", "\n确定应用新文件名吗？");
-}
-
-// Where the window is remembered between runs: ~/.config/Ralvinor/ralvinor.conf.
-QString SettingsOrganization()
-{
-    return QStringLiteral("Ralvinor");
-}
-
-QString SettingsApplication()
-{
-    return QStringLiteral("ralvinor");
-}
-
-} // namespace
-
 TMainForm::TMainForm(QWidget* owner)
-    : QWidget(owner, Qt::Window), FFileList(new TFileListModel(this)), FSliceTimer(new QTimer(this))
+    : QWidget(owner, Qt::Window), FFileList(new TFileListModel(this))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Ralvinor"));
@@ -104,6 +55,9 @@ TMainForm::TMainForm(QWidget* owner)
 
     setAcceptDrops(true);
     BuildControls();
+    FLivePreview = new TLivePreview(FSession, FFileList, tmrPreview, PreviewTiming, this);
+    FResult = std::make_unique<TPassResult>(lblResult, btnReport, this);
+    FSortControls = {actSortKeys, actSortAscending, actSortDescending, lvFiles->horizontalHeader(), FFileList};
     SiteFeatures = new TQelSiteFeatures(
         QelAdImage1, {SiteRoot, AdConfigUrl, UpdateId, UpdateVersion, UpdateUrl, UpdateGoto}, this);
     SiteFeatures->setObjectName(QStringLiteral("SiteFeatures"));
@@ -112,7 +66,7 @@ TMainForm::TMainForm(QWidget* owner)
     ConnectHandlers();
 
     bsBusinessSkinForm1->SetClientSize(QSize(826, 523));
-    PlaceOnScreen();
+    PlaceOnScreen(this, pgcOp);
     UpdateSortControls();
 
     SiteFeatures->Start();
@@ -162,9 +116,14 @@ void TMainForm::ConnectHandlers()
         if (auto* edit = spin->findChild<QLineEdit*>())
             connect(edit, &QLineEdit::returnPressed, this, Guarded([this, spin] { edtOpValueReturn(spin); }));
     }
-    connect(tmrPreview, &QTimer::timeout, this, Guarded([this] { tmrPreviewTimer(); }));
-    FSliceTimer->setSingleShot(true);
-    connect(FSliceTimer, &QTimer::timeout, this, Guarded([this] { ContinuePreviewPass(); }));
+    FLivePreview->OnPrepare = [this] {
+        ReadSettings();
+        return MetaPassReady(false);
+    };
+    FLivePreview->OnFinished = [this](TRenameSession::TPreview preview) {
+        btnApp->setEnabled(true);
+        ShowPreview(std::move(preview));
+    };
     connect(lvFiles->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { TApplication::RunGuarded([this, section] { lvFilesHeaderClick(section); }); });
     for (QAction* action : actSortKeys)
@@ -184,19 +143,16 @@ void TMainForm::btnRefreshClick(QObject* sender)
 {
     // The rows let go of the old names first, so the reload can reuse their
     // memory instead of growing the heap around them.
-    StopPreviewPass();
+    FLivePreview->Stop();
     FFileList->Reset(QStringList());
     const QString previous = FSession.Folder();
-    const QString folder = tvDirTree->GetPath();
-    // Taken before the folder is read: a change during the reading shows.
-    FListedStamp = StampOf(folder);
-    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在读取文件夹…"), ProgressTiming);
-    FSession.Load(folder, u'/' + cbbExt->currentText(), monitor.Progress());
-    monitor.Close();
+    const TFolderLoad load =
+        TFolderLoad::Run(FSession, tvDirTree->GetPath(), u'/' + cbbExt->currentText(), this, ProgressTiming);
+    FListedStamp = load.Stamp;
     FSorter.Reset();
     // The chosen order outlives the listing; a cancelled sort shows the
     // folder's own order, and the menu says so.
-    const bool sorted = SortRows(FSortOrder);
+    const bool sorted = SortSessionRows(FSession, FSorter, FSortOrder, this, ProgressTiming);
     if (!sorted) {
         FSortOrder = TSortOrder();
         UpdateSortControls();
@@ -205,22 +161,11 @@ void TMainForm::btnRefreshClick(QObject* sender)
     if (FSession.Folder() != previous) {
         // The session forgot what was done in the other folder.
         UpdateUndo();
-        ClearResult();
+        FResult->Clear();
     }
     pgcOpChange(sender);
-    const int listed = FSession.Count();
-    if (monitor.Cancelled() && monitor.Total() == 0) {
-        // Stopped while the folder was read: a part of it would be in no order.
-        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消读取文件夹：未列出任何文件"));
-    } else if (monitor.Cancelled() && listed < monitor.Total()) {
-        const QString plan = lblPlan->text();
-        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消读取文件夹：只列出了 %1 个文件，其余 %2 个未列出")
-                             .arg(listed)
-                             .arg(monitor.Total() - listed)
-                         + (plan.isEmpty() ? QString() : QCoreApplication::translate("TMainForm", "；") + plan));
-    } else if (!sorted) {
-        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消排序，按文件夹的顺序列出；") + lblPlan->text());
-    }
+    if (const QString status = load.StatusText(FSession.Count(), sorted, lblPlan->text()); status != lblPlan->text())
+        lblPlan->setText(status);
     // The old listing's memory that the new one did not take up goes back
     // to the system: a folder of a million files leaves hundreds of MB.
     plat::ReturnFreedHeap();
@@ -243,67 +188,8 @@ void TMainForm::pgcOpChange(QObject* sender)
 
 void TMainForm::SelectOp()
 {
-    switch (pgcOp->currentIndex()) {
-    case pageFileName:
-        SelectFileNameOp();
-        break;
-    case pageExtName:
-        SelectExtNameOp();
-        break;
-    case pageReplace:
-        SetOpCode(opReplace);
-        break;
-    case pageNumber:
-        SetOpCode(opNumber);
-        break;
-    case pageRemove:
-        SelectRemoveOp();
-        break;
-    case pageInsert:
-        SetOpCode(opInsert);
-        break;
-    case pageDate:
-        SetOpCode(opDateName);
-        break;
-    case pageTags:
-        SetOpCode(opTagName);
-        break;
-    default:
-        break;   // the help page keeps the operation chosen before
-    }
-}
-
-// With no radio button selected a page keeps the previous operation.
-void TMainForm::SelectFileNameOp()
-{
-    if (crbFileNameLower->isChecked())
-        SetOpCode(opBaseNameLower);
-    else if (crbFileNameUpper->isChecked())
-        SetOpCode(opBaseNameUpper);
-    else if (crbFileNameFirstUpper->isChecked())
-        SetOpCode(opBaseNameFirstUpper);
-}
-
-void TMainForm::SelectExtNameOp()
-{
-    cbbNewExtName->setEnabled(crbNewExtName->isChecked());
-    if (crbExtNameLower->isChecked())
-        SetOpCode(opExtNameLower);
-    else if (crbExtNameUpper->isChecked())
-        SetOpCode(opExtNameUpper);
-    else if (crbNewExtName->isChecked())
-        SetOpCode(opNewExtName);
-}
-
-void TMainForm::SelectRemoveOp()
-{
-    edtRemoveString->setEnabled(crbRemoveString->isChecked());
-    edtRemoveStringExtFirst->setEnabled(crbRemoveStringExt->isChecked());
-    edtRemoveStringExtNum->setEnabled(crbRemoveStringExt->isChecked());
-    if (crbRemoveString->isChecked())
-        SetOpCode(opRemoveString);
-    else if (crbRemoveStringExt->isChecked())
-        SetOpCode(opRemoveStringExt);
+    if (const std::optional<TRenameOperation::TCode> code = PageOperation(*this))
+        SetOpCode(*code);
 }
 
 void TMainForm::SetOpCode(TRenameOperation::TCode code)
@@ -316,29 +202,17 @@ void TMainForm::SetOpCode(TRenameOperation::TCode code)
 
 void TMainForm::ReadSettings()
 {
-    TRenameSettings& s = FSession.Operation.Settings;
-    s.NewExt = cbbNewExtName->currentText();
-    s.Find = edtFindString->text();
-    s.Replace = edtReplaceString->text();
-    s.Remove = edtRemoveString->text();
-    s.RemoveFirst = edtRemoveStringExtFirst->value();
-    s.RemoveCount = edtRemoveStringExtNum->value();
-    s.Insert = edtInsertString->text();
-    s.InsertPos = edtInsertPos->value();
-    s.NumberStart = edtNumberStart->value();
-    s.NumberStep = edtNumberPlue->value();
-    s.NumberWidth = edtNumberBit->value();
-    s.NumberPrefix = edtNumberPrefix->text();
-    s.NumberSuffix = edtNumberSuffix->text();
-    s.NumberTarget = crbNumberFileName->isChecked()  ? TRenameSettings::NumberBaseName
-                     : crbNumberExtName->isChecked() ? TRenameSettings::NumberExtName
-                                                     : TRenameSettings::NumberNone;
-    MetaPages.ReadSettings(s, FSession.Operation.Code);
+    ReadPageSettings(*this, FSession.Operation.Code, FSession.Operation.Settings);
+}
+
+bool TMainForm::OpReads(const QObject* control) const
+{
+    return OperationReads(*this, FSession.Operation.Code, control);
 }
 
 void TMainForm::btnPriClick(QObject*)
 {
-    StopPreviewPass();
+    FLivePreview->Stop();
     if (FFileList->rowCount() == 0)
         return;
     btnApp->setEnabled(true);
@@ -347,20 +221,18 @@ void TMainForm::btnPriClick(QObject*)
         return;
     TRenameSession::TPreview preview;
     FFileList->EditPreviews([&](QStringList& names) { preview = FSession.Preview(names); });
-    QStringList notes = std::move(preview.Reasons);
-    ShowPlan(std::move(preview));
-    FFileList->SetNotes(std::move(notes));
+    ShowPreview(std::move(preview));
 }
 
 void TMainForm::edtOpValueChange(QObject* sender)
 {
     if (OpReads(sender))
-        SchedulePreview();
+        FLivePreview->Schedule();
 }
 
 void TMainForm::edtOpValueReturn(QObject* sender)
 {
-    if (FPreviewPending || OpReads(sender))
+    if (FLivePreview->Pending() || OpReads(sender))
         btnPriClick(sender);
 }
 
@@ -371,104 +243,27 @@ void TMainForm::cbbNewExtNameChange(QObject* sender)
     if (cbbNewExtName->lineEdit()->isModified()) {
         SelectOp();
         if (OpReads(sender))
-            SchedulePreview();
+            FLivePreview->Schedule();
     } else {
         pgcOpChange(sender);
     }
 }
 
-void TMainForm::SchedulePreview()
-{
-    if (FFileList->rowCount() == 0)
-        return;
-    // A pass under way is for a text that is no longer there.
-    FSession.AbandonPreview();
-    FSliceTimer->stop();
-    FPreviewPending = true;
-    tmrPreview->start(std::max(PreviewTiming.DelayMs, 0));
-}
 
-void TMainForm::StopPreviewPass()
+void TMainForm::ShowPreview(TRenameSession::TPreview preview)
 {
-    tmrPreview->stop();
-    FSliceTimer->stop();
-    FSession.AbandonPreview();
-    FPreviewPending = false;
-}
-
-void TMainForm::tmrPreviewTimer()
-{
-    if (FFileList->rowCount() == 0) {
-        FPreviewPending = false;
-        return;
-    }
-    ReadSettings();
-    if (!MetaPassReady(false)) {
-        FPreviewPending = false;
-        return;
-    }
-    FSession.BeginPreview(FFileList->Previews());
-    ContinuePreviewPass();
-}
-
-void TMainForm::ContinuePreviewPass()
-{
-    if (!FSession.PreviewRunning())
-        return;
-    // Slices of a few milliseconds: a key pressed meanwhile waits for one
-    // slice at most, never for the whole pass.
-    QElapsedTimer clock;
-    clock.start();
-    bool done = false;
-    do {
-        done = FSession.ContinuePreview(std::max(PreviewTiming.SliceRows, 1));
-    } while (!done && clock.elapsed() < PreviewTiming.SliceMs);
-    if (!done) {
-        FSliceTimer->start(0);
-        return;
-    }
-    TRenameSession::TPreview preview;
-    FFileList->EditPreviews([&](QStringList& names) { preview = FSession.FinishPreview(names); });
-    FPreviewPending = false;
-    btnApp->setEnabled(true);
     QStringList notes = std::move(preview.Reasons);
-    ShowPlan(std::move(preview));
-    FFileList->SetNotes(std::move(notes));
-}
-
-bool TMainForm::OpReads(const QObject* control) const
-{
-    switch (FSession.Operation.Code) {
-    case opNewExtName:
-        return control == cbbNewExtName;
-    case opReplace:
-        return control == edtFindString || control == edtReplaceString;
-    case opRemoveString:
-        return control == edtRemoveString;
-    case opRemoveStringExt:
-        return control == edtRemoveStringExtFirst || control == edtRemoveStringExtNum;
-    case opNumber:
-        return control == edtNumberStart || control == edtNumberPlue || control == edtNumberBit
-               || control == edtNumberPrefix || control == edtNumberSuffix;
-    case opInsert:
-        return control == edtInsertString || control == edtInsertPos;
-    default:
-        return MetaPages.Reads(FSession.Operation.Code, control);
-    }
-}
-
-void TMainForm::ShowPlan(TRenameSession::TPreview preview)
-{
     if (!preview.Named) {
         // The pass names nothing: Apply will leave every file as it is.
         FFileList->ClearMarks();
         FPlanCounts = {0, FFileList->rowCount(), 0};
         lblPlan->setText(PlanStatusText(FPlanCounts));
-        return;
+    } else {
+        FPlanCounts = preview.Plan.Counts;
+        lblPlan->setText(PlanStatusText(FPlanCounts));
+        FFileList->SetPlan(std::move(preview.Plan));
     }
-    FPlanCounts = preview.Plan.Counts;
-    lblPlan->setText(PlanStatusText(FPlanCounts));
-    FFileList->SetPlan(std::move(preview.Plan));
+    FFileList->SetNotes(std::move(notes));
 }
 
 void TMainForm::tmrAdTimerTimer(QObject*)
@@ -481,170 +276,10 @@ void TMainForm::btnAboutClick(QObject*)
     qel::FormShowModal(new TAboutForm(this));
 }
 
-void TMainForm::btnAppClick(QObject* sender)
-{
-    if (FFileList->rowCount() == 0)
-        return;
-    // The files' metadata is read first (with its progress window): without
-    // it the date and tag pages name nothing.
-    if (!MetaPassReady(true))
-        return;
-    // The question is about the names on the screen behind it, so the
-    // screen is brought up to date first, and again if the folder changed
-    // while the question was up.
-    QString note = BringPreviewUpToDate(sender);
-    for (;;) {
-        if (FFileList->rowCount() == 0 || FPlanCounts.Renamed == 0) {
-            TRenameWorkflow::TOutcome nothing;
-            nothing.Status = QCoreApplication::translate("TMainForm", "没有要重命名的文件");
-            ShowResult(std::move(nothing));
-            return;
-        }
-        if (!qel::AskBox(note + ApplyQuestion(FFileList->Plan(), FPlanCounts), QCoreApplication::translate("TMainForm", "更改文件名"), this))
-            return;
-        if (!FPreviewPending && !FolderChangedOnDisk())
-            break;
-        note = BringPreviewUpToDate(sender);
-        if (note.isEmpty())
-            note = QCoreApplication::translate("TMainForm", "新文件名在确认期间有变化，已重新预览。\n");
-    }
-    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在重命名…"), ProgressTiming);
-    TRenameWorkflow::TOutcome outcome = FSession.Apply(monitor.Progress(), [this, sender, &monitor] {
-        monitor.Close();
-        btnRefreshClick(sender);
-    });
-    UpdateUndo();
-    const QString error = outcome.Error;
-    ShowResult(std::move(outcome));
-    if (!error.isEmpty())
-        qel::ErrorBox(error, QCoreApplication::translate("TMainForm", "更改文件名"), this);
-}
-
-QString TMainForm::BringPreviewUpToDate(QObject* sender)
-{
-    if (FolderChangedOnDisk()) {
-        btnRefreshClick(sender);
-        return QCoreApplication::translate("TMainForm", "文件夹的内容有变化，已重新读取并预览。\n");
-    }
-    if (FPreviewPending)
-        btnPriClick(sender);
-    return QString();
-}
-
-TMainForm::TFolderStamp TMainForm::StampOf(const QString& folder)
-{
-    TFolderStamp stamp;
-    if (folder.isEmpty())
-        return stamp;
-    const QFileInfo info(folder);
-    stamp.Exists = info.exists();
-    stamp.MTime = info.fileTime(QFileDevice::FileModificationTime);
-    stamp.CTime = info.fileTime(QFileDevice::FileMetadataChangeTime);
-    // A folder's time has a grain (two seconds on FAT): a change within the
-    // grain of the reading may leave the time as the reading saw it.
-    const qint64 age = std::llabs(stamp.MTime.msecsTo(QDateTime::currentDateTime()));
-    stamp.Racy = age < 2500;
-    return stamp;
-}
-
-bool TMainForm::FolderChangedOnDisk() const
-{
-    const QString folder = FSession.Folder();
-    if (folder.isEmpty())
-        return false;
-    const TFolderStamp now = StampOf(folder);
-    if (!(now == FListedStamp))
-        return true;
-    if (!FListedStamp.Racy)
-        return false;
-    // The times cannot tell: the names can.
-    TStringList paths;
-    QStringList others;
-    qel::GetFileList(&paths, folder + FSession.Mask(), 128, {}, &others);
-    const TRenameFiles& files = FSession.Files();
-    if (paths.Count() != files.GetCount() || others != files.OtherNames())
-        return true;
-    for (int i = 0; i < paths.Count(); ++i) {
-        if (paths.Strings(i) != files.GetItem(i)->FullName())
-            return true;
-    }
-    return false;
-}
-
 void TMainForm::actConvertNamesExecute(QObject* sender)
 {
     SetOpCode(opConvertNames);
     btnPriClick(sender);
-}
-
-void TMainForm::actUndoRenameExecute(QObject* sender)
-{
-    if (!FSession.Workflow().CanUndo())
-        return;
-    if (!qel::AskBox(FSession.Workflow().UndoQuestion(FSession.Folder()), QCoreApplication::translate("TMainForm", "撤销重命名"), this))
-        return;
-    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在撤销…"), ProgressTiming);
-    TRenameWorkflow::TOutcome outcome = FSession.Undo(monitor.Progress(), [this, sender, &monitor] {
-        monitor.Close();
-        UpdateUndo();
-        btnRefreshClick(sender);
-    });
-    const bool failed = !outcome.Rows.empty();
-    const QString error = outcome.Error;
-    ShowResult(std::move(outcome));
-    // Files left under the new names need the user's eye at once.
-    if (failed)
-        btnReportClick(sender);
-    if (!error.isEmpty())
-        qel::ErrorBox(error, QCoreApplication::translate("TMainForm", "撤销重命名"), this);
-}
-
-void TMainForm::actRenameHistoryExecute(QObject*)
-{
-    if (!FHistoryForm) {
-        FHistoryForm = new TRenameHistoryForm(FSession.Workflow().History().Folder(), this);
-        FHistoryForm->ProgressTiming = ProgressTiming;
-        // An undo there may have renamed the listed files.
-        FHistoryForm->OnPassesChanged = [this] {
-            if (!FSession.Folder().isEmpty())
-                btnRefreshClick(FHistoryForm);
-            UpdateUndo();
-        };
-    }
-    FHistoryForm->show();
-    FHistoryForm->raise();
-    FHistoryForm->activateWindow();
-}
-
-void TMainForm::ShowResult(TRenameWorkflow::TOutcome outcome)
-{
-    lblResult->setText(outcome.Status);
-    // A stopped pass has its report too: what was done, and what was not tried.
-    btnReport->setVisible(!outcome.Rows.empty() || outcome.Cancelled);
-    FReportSummary = std::move(outcome.Summary);
-    FReportRows = std::move(outcome.Rows);
-    if (FReportForm)
-        FReportForm->SetReport(FReportSummary, FReportRows);
-}
-
-void TMainForm::ClearResult()
-{
-    ShowResult({});
-}
-
-void TMainForm::UpdateUndo()
-{
-    actUndoRename->setEnabled(FSession.Workflow().CanUndo());
-}
-
-void TMainForm::btnReportClick(QObject*)
-{
-    if (!FReportForm)
-        FReportForm = new TRenameReportForm(this);
-    FReportForm->SetReport(FReportSummary, FReportRows);
-    FReportForm->show();
-    FReportForm->raise();
-    FReportForm->activateWindow();
 }
 
 void TMainForm::lvFilesContextPopup(const QPoint& pos)
@@ -686,50 +321,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void TMainForm::PlaceOnScreen()
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    ensurePolished();   // the skin's fonts decide the minimum size
-    // Every tab shows at the layout's size; on a screen too narrow for all
-    // of them (a large scale factor) they scroll instead.
-    const auto scrollTabs = [this](bool scroll) {
-        pgcOp->setUsesScrollButtons(scroll);
-        // Each layout on the way up keeps the sizes it last saw until told.
-        for (QWidget* w = pgcOp; w && w != this; w = w->parentWidget())
-            w->updateGeometry();
-        layout()->activate();
-    };
-    scrollTabs(false);
-    if (minimumSizeHint().width() > available.width())
-        scrollTabs(true);
-    const QRect place = WindowPlacement(size(), minimumSizeHint(), available);
-    resize(place.size());
-    move(place.topLeft());
-}
-
 // ---- The order of the list ----------------------------------------------------
-
-bool TMainForm::SortRows(const TSortOrder& order)
-{
-    if (order == TSortOrder() || FSession.Count() == 0)
-        return FSession.Order().empty() || FSession.SetOrder({});
-    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在读取文件信息…"), ProgressTiming);
-    std::optional<std::vector<int>> rows =
-        FSorter.Sort(FSession.Files(), order,
-                     FSorter.NeedsReading(FSession.Files(), order) ? monitor.Progress() : TPassProgress());
-    monitor.Close();
-    return rows && FSession.SetOrder(std::move(*rows));
-}
 
 bool TMainForm::SetSortOrder(const TSortOrder& order)
 {
-    StopPreviewPass();
-    if (!SortRows(order)) {
+    FLivePreview->Stop();
+    if (!SortSessionRows(FSession, FSorter, order, this, ProgressTiming)) {
         // The rows stay in the order they were.
         UpdateSortControls();
         lblResult->setText(QCoreApplication::translate("TMainForm", "已取消排序"));
@@ -746,133 +343,56 @@ bool TMainForm::SetSortOrder(const TSortOrder& order)
 
 void TMainForm::lvFilesHeaderClick(int section)
 {
-    if (section != TFileListModel::ColFileName) {
+    if (const std::optional<TSortOrder> order = OrderOfHeaderClick(section, FSortOrder))
+        SetSortOrder(*order);
+    else
         UpdateSortControls();   // the header moved its arrow by itself
-        return;
-    }
-    TSortOrder order{TSortKey::Natural, false};
-    if (FSortOrder.Key == TSortKey::Natural)
-        order.Descending = !FSortOrder.Descending;
-    SetSortOrder(order);
 }
 
 void TMainForm::actSortExecute(QObject* sender)
 {
-    TSortOrder order = FSortOrder;
-    if (sender == actSortAscending || sender == actSortDescending) {
-        order.Descending = sender == actSortDescending;
-    } else {
-        for (std::size_t i = 0; i < kSortKeys.size(); ++i) {
-            if (sender == actSortKeys[i])
-                order.Key = kSortKeys[i];
-        }
-    }
-    SetSortOrder(order);
-}
-
-void TMainForm::UpdateSortControls()
-{
-    for (std::size_t i = 0; i < kSortKeys.size(); ++i)
-        actSortKeys[i]->setChecked(kSortKeys[i] == FSortOrder.Key);
-    actSortAscending->setChecked(!FSortOrder.Descending);
-    actSortDescending->setChecked(FSortOrder.Descending);
-    // The layout's list shows no arrow; an order the user chose does.
-    QHeaderView* header = lvFiles->horizontalHeader();
-    header->setSortIndicatorShown(FSortOrder != TSortOrder());
-    header->setSortIndicator(TFileListModel::ColFileName,
-                             FSortOrder.Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    FFileList->SetSortCaption(FSortOrder.Key == TSortKey::Name || FSortOrder.Key == TSortKey::Natural
-                                  ? QString()
-                                  : SortKeyCaption(FSortOrder.Key));
-    header->setToolTip(QCoreApplication::translate("TMainForm", "排序方式：%1，%2")
-                           .arg(SortKeyCaption(FSortOrder.Key),
-                                FSortOrder.Descending ? QCoreApplication::translate("TMainForm", "降序") : QCoreApplication::translate("TMainForm", "升序")));
+    SetSortOrder(OrderOfSortAction(FSortControls, sender, FSortOrder));
 }
 
 // ---- Settings -------------------------------------------------------------------
 
-namespace {
-
-// The controls of the operation pages that are remembered, by their names.
-template <typename T>
-QList<T*> PageControls(const QTabWidget* pages)
-{
-    QList<T*> out;
-    for (int i = 0; i < pages->count(); ++i)
-        out += pages->widget(i)->findChildren<T*>(QString(), Qt::FindDirectChildrenOnly);
-    return out;
-}
-
-} // namespace
-
 void TMainForm::SaveSettings() const
 {
     QSettings settings(SettingsOrganization(), SettingsApplication());
-    settings.setValue(QStringLiteral("folder"), FSession.Folder());
-    settings.setValue(QStringLiteral("page"), pgcOp->currentIndex());
-    settings.setValue(QStringLiteral("operation"), uint(FSession.Operation.Code));
-    settings.beginGroup(QStringLiteral("fields"));
-    for (const QLineEdit* edit : PageControls<QLineEdit>(pgcOp))
-        settings.setValue(edit->objectName(), edit->text());
-    for (const QSpinBox* spin : PageControls<QSpinBox>(pgcOp))
-        settings.setValue(spin->objectName(), spin->value());
-    for (const QRadioButton* radio : PageControls<QRadioButton>(pgcOp))
-        settings.setValue(radio->objectName(), radio->isChecked());
-    settings.setValue(cbbNewExtName->objectName(), cbbNewExtName->currentText());
-    settings.endGroup();
-    settings.setValue(QStringLiteral("sort/key"), SortKeyName(FSortOrder.Key));
-    settings.setValue(QStringLiteral("sort/descending"), FSortOrder.Descending);
-    settings.setValue(QStringLiteral("window/size"), isMaximized() ? normalGeometry().size() : size());
-    settings.setValue(QStringLiteral("window/maximized"), isMaximized());
-    settings.setValue(QStringLiteral("window/splitter"), bsSkinSplitter1->saveState());
+    WritePageFields(settings, pgcOp, cbbNewExtName);
+    const TRememberedWindow window{FSession.Folder(),
+                                   pgcOp->currentIndex(),
+                                   FSession.Operation.Code,
+                                   FSortOrder,
+                                   isMaximized() ? normalGeometry().size() : size(),
+                                   isMaximized(),
+                                   bsSkinSplitter1->saveState()};
+    window.Write(settings);
 }
 
 void TMainForm::RestoreSettings(bool folder)
 {
     FRemembers = true;
     QSettings settings(SettingsOrganization(), SettingsApplication());
-    // Fields first, then the choices: each choice previews what the fields say.
-    settings.beginGroup(QStringLiteral("fields"));
-    for (QLineEdit* edit : PageControls<QLineEdit>(pgcOp)) {
-        if (settings.contains(edit->objectName()))
-            edit->setText(settings.value(edit->objectName()).toString());
-    }
-    for (QSpinBox* spin : PageControls<QSpinBox>(pgcOp)) {
-        if (settings.contains(spin->objectName()))
-            spin->setValue(settings.value(spin->objectName()).toInt());
-    }
-    if (settings.contains(cbbNewExtName->objectName()))
-        cbbNewExtName->setEditText(settings.value(cbbNewExtName->objectName()).toString());
-    for (QRadioButton* radio : PageControls<QRadioButton>(pgcOp)) {
-        if (settings.value(radio->objectName()).toBool())
-            radio->setChecked(true);
-    }
-    settings.endGroup();
-    const int page = settings.value(QStringLiteral("page"), -1).toInt();
-    if (page >= 0 && page < pgcOp->count())
-        pgcOp->setCurrentIndex(page);
+    ReadPageFields(settings, pgcOp, cbbNewExtName);
+    const TRememberedWindow saved = TRememberedWindow::Read(settings);
+    if (saved.Page >= 0 && saved.Page < pgcOp->count())
+        pgcOp->setCurrentIndex(saved.Page);
     // A page without a choice keeps the operation chosen before it.
-    const uint code = settings.value(QStringLiteral("operation"), 0u).toUInt();
-    if (code >= opBaseNameUpper && code <= opInsert && code != 4 && code != 5)
-        SetOpCode(TRenameOperation::TCode(code));
-
-    const std::optional<TSortKey> key = SortKeyFromName(settings.value(QStringLiteral("sort/key")).toString());
-    if (key) {
-        FSortOrder = {*key, settings.value(QStringLiteral("sort/descending")).toBool()};
+    if (saved.Operation)
+        SetOpCode(*saved.Operation);
+    if (saved.Order) {
+        FSortOrder = *saved.Order;
         UpdateSortControls();
     }
-
-    const QSize size = settings.value(QStringLiteral("window/size")).toSize();
-    if (size.isValid()) {
-        resize(size);
-        PlaceOnScreen();
+    if (saved.Size.isValid()) {
+        resize(saved.Size);
+        PlaceOnScreen(this, pgcOp);
     }
-    bsSkinSplitter1->restoreState(settings.value(QStringLiteral("window/splitter")).toByteArray());
-    if (settings.value(QStringLiteral("window/maximized")).toBool())
+    bsSkinSplitter1->restoreState(saved.Splitter);
+    if (saved.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-
     // A folder that is gone since is no error: the window starts empty.
-    const QString last = settings.value(QStringLiteral("folder")).toString();
-    if (folder && !last.isEmpty() && QFileInfo(last).isDir())
-        OpenFolder(last);
+    if (folder && !saved.Folder.isEmpty() && QFileInfo(saved.Folder).isDir())
+        OpenFolder(saved.Folder);
 }

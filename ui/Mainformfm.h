@@ -5,11 +5,14 @@
 #include "engine/RenameSession.h"
 #include "engine/SortOrder.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FolderLoad.h"
+#include "ui/LivePreview.h"
 #include "ui/MetaPages.h"
+#include "ui/PassResult.h"
 #include "ui/ProgressMonitor.h"
 #include "ui/RenameReportfm.h"
+#include "ui/SortControls.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -42,13 +45,6 @@ namespace qel {
 struct TMessage;
 }
 class TSkinForm;
-
-// How the preview follows the user's typing.
-struct TPreviewTiming {
-    int DelayMs = 150;     // after the last change to a field, before the pass starts
-    int SliceMs = 8;       // a pass hands the event loop back this often
-    int SliceRows = 1024;  // rows between two looks at the clock
-};
 
 // The main window: folder tree, file list with the preview column and what
 // Apply will do to each file, the operation pages, Preview, Apply and the
@@ -208,7 +204,7 @@ public:
 
     // Whether the preview column shows the names of the controls as they
     // are: no typed change waits for its preview.
-    bool PreviewCurrent() const { return !FPreviewPending; }
+    bool PreviewCurrent() const { return !FLivePreview->Pending(); }
 
     // The rows of lvFiles.
     TFileListModel* FileList() const { return FFileList; }
@@ -216,7 +212,7 @@ public:
     const TRenameSession& Session() const { return FSession; }
     quint32 OpCode() const { return FSession.Operation.Code; }
     // The report of the last apply or undo; null until the user opens it.
-    TRenameReportForm* ReportForm() const { return FReportForm; }
+    TRenameReportForm* ReportForm() const { return FResult->ReportForm(); }
     // What the listed files hold, read once per file for the date and tag
     // names; for the sort by date taken too (MakeDateTakenReader).
     const std::shared_ptr<TMetadataCache>& Metadata() const { return FMetadata; }
@@ -231,28 +227,13 @@ protected:
 private:
     TRenameSession FSession;
     TFileListModel* FFileList;
-    QString FReportSummary;
-    std::vector<TRenameReportRow> FReportRows;
-    TRenameReportForm* FReportForm = nullptr;
+    TLivePreview* FLivePreview;
+    std::unique_ptr<TPassResult> FResult;   // of the last apply or undo
     TListSorter FSorter;
     TSortOrder FSortOrder;
-    // A change to what the names are made of has not been previewed yet:
-    // its pause is running, or the pass it started.
-    bool FPreviewPending = false;
-    QTimer* FSliceTimer;           // hands the event loop back between slices
+    TSortControls FSortControls;
     TPlanCounts FPlanCounts;       // of the preview shown
-    // What the listed folder looked like when it was read, to tell whether
-    // it changed on disk since.
-    struct TFolderStamp {
-        bool Exists = false;
-        QDateTime MTime, CTime;
-        bool Racy = false;   // changed so shortly before the reading that a change just after it keeps the time
-        bool operator==(const TFolderStamp& o) const
-        {
-            return Exists == o.Exists && MTime == o.MTime && CTime == o.CTime;
-        }
-    };
-    TFolderStamp FListedStamp;
+    TFolderStamp FListedStamp;     // the listed folder when it was read
     bool FRemembers = false;       // settings were restored: save them on close
     TRenameHistoryForm* FHistoryForm = nullptr;
 
@@ -263,31 +244,14 @@ private:
     void SetOpCode(TRenameOperation::TCode code);
     // The operation of the active page and its radio buttons.
     void SelectOp();
-    void SelectFileNameOp();
-    void SelectExtNameOp();
-    void SelectRemoveOp();
     // Copies the operation pages' controls into the operation's settings.
     void ReadSettings();
-    void ShowPlan(TRenameSession::TPreview preview);
-    // The typed-change preview: its pause, its slices, its end.
-    void SchedulePreview();
-    void StopPreviewPass();
-    void tmrPreviewTimer();
-    void ContinuePreviewPass();
-    // Puts the list in the chosen order after a load or a change of order;
-    // false when the user cancelled it.
-    bool SortRows(const TSortOrder& order);
-    void UpdateSortControls();
-    static TFolderStamp StampOf(const QString& folder);
-    // At most the size of the screen's free area, centred on it.
-    void PlaceOnScreen();
-    // Whether the listed folder holds other entries than when it was read.
-    bool FolderChangedOnDisk() const;
+    // Shows a preview's names' plan and its notes.
+    void ShowPreview(TRenameSession::TPreview preview);
+    void UpdateSortControls() { ShowSortOrder(FSortControls, FSortOrder); }
     // Brings the list and its preview up to date with the disk and the
     // controls; what the confirmation should add about it.
     QString BringPreviewUpToDate(QObject* sender);
-    void ShowResult(TRenameWorkflow::TOutcome outcome);
-    void ClearResult();
     // Whether the chosen operation reads `control`.
     bool OpReads(const QObject* control) const;
     void UpdateUndo();

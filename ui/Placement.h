@@ -32,3 +32,10 @@ inline QRect WindowPlacement(const QSize& wanted, const QSize& minimum, const QR
     place.moveTop(std::max(place.top(), available.top()));
     return place;
 }
+
+class QTabWidget;
+
+// Gives `window` at most the size of its screen's free area and centres it
+// there; the tabs of `tabs` scroll when the screen is too narrow for all of
+// them at the layout's size.
+void PlaceOnScreen(QWidget* window, QTabWidget* tabs);

@@ -1,0 +1,78 @@
+#include "ui/FolderLoad.h"
+
+#include "engine/RenameSession.h"
+#include "support/QelFile.h"
+#include "ui/ProgressMonitor.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+TFolderStamp TFolderStamp::Of(const QString& folder)
+{
+    TFolderStamp stamp;
+    if (folder.isEmpty())
+        return stamp;
+    const QFileInfo info(folder);
+    stamp.Exists = info.exists();
+    stamp.MTime = info.fileTime(QFileDevice::FileModificationTime);
+    stamp.CTime = info.fileTime(QFileDevice::FileMetadataChangeTime);
+    // A folder's time has a grain (two seconds on FAT): a change within the
+    // grain of the reading may leave the time as the reading saw it.
+    const qint64 age = std::llabs(stamp.MTime.msecsTo(QDateTime::currentDateTime()));
+    stamp.Racy = age < 2500;
+    return stamp;
+}
+
+bool FolderChangedOnDisk(const TRenameSession& session, const TFolderStamp& listed)
+{
+    const QString folder = session.Folder();
+    if (folder.isEmpty())
+        return false;
+    const TFolderStamp now = TFolderStamp::Of(folder);
+    if (!(now == listed))
+        return true;
+    if (!listed.Racy)
+        return false;
+    // The times cannot tell: the names can.
+    TStringList paths;
+    QStringList others;
+    qel::GetFileList(&paths, folder + session.Mask(), 128, {}, &others);
+    const TRenameFiles& files = session.Files();
+    if (paths.Count() != files.GetCount() || others != files.OtherNames())
+        return true;
+    for (int i = 0; i < paths.Count(); ++i) {
+        if (paths.Strings(i) != files.GetItem(i)->FullName())
+            return true;
+    }
+    return false;
+}
+
+TFolderLoad TFolderLoad::Run(TRenameSession& session, const QString& folder, const QString& mask, QWidget* owner,
+                             const TProgressTiming& timing)
+{
+    TFolderLoad load;
+    load.Stamp = TFolderStamp::Of(folder);
+    TProgressMonitor monitor(owner, QCoreApplication::translate("TMainForm", "正在读取文件夹…"), timing);
+    session.Load(folder, mask, monitor.Progress());
+    monitor.Close();
+    load.Cancelled = monitor.Cancelled();
+    load.Total = monitor.Total();
+    return load;
+}
+
+QString TFolderLoad::StatusText(int listed, bool sorted, const QString& plan) const
+{
+    if (Cancelled && Total == 0) {
+        // Stopped while the folder was read: a part of it would be in no order.
+        return QCoreApplication::translate("TMainForm", "已取消读取文件夹：未列出任何文件");
+    }
+    if (Cancelled && listed < Total) {
+        return QCoreApplication::translate("TMainForm", "已取消读取文件夹：只列出了 %1 个文件，其余 %2 个未列出").arg(listed).arg(Total - listed)
+               + (plan.isEmpty() ? QString() : QCoreApplication::translate("TMainForm", "；") + plan);
+    }
+    if (!sorted)
+        return QCoreApplication::translate("TMainForm", "已取消排序，按文件夹的顺序列出；") + plan;
+    return plan;
+}
