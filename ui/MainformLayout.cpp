@@ -288,6 +288,10 @@ void TMainForm::BuildControls()
     actConvertNames = new QAction(QStringLiteral("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
     actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
     pmFiles->addAction(actConvertNames);
+    actConvertNamesAll = new QAction(
+        QStringLiteral("转换文件名为 %1（包括文件夹和隐藏文件）").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
+    actConvertNamesAll->setObjectName(QStringLiteral("actConvertNamesAll"));
+    pmFiles->addAction(actConvertNamesAll);
     actRenameHistory = new QAction(QStringLiteral("重命名历史…"), this);
     actRenameHistory->setObjectName(QStringLiteral("actRenameHistory"));
     pmFiles->addAction(actRenameHistory);

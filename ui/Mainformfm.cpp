@@ -145,6 +145,8 @@ void TMainForm::ConnectHandlers()
     connect(btnReport, &QPushButton::clicked, this, Guarded([this] { btnReportClick(btnReport); }));
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
+    connect(actConvertNamesAll, &QAction::triggered, this,
+            Guarded([this] { actConvertNamesAllExecute(actConvertNamesAll); }));
     connect(actRenameHistory, &QAction::triggered, this, Guarded([this] { actRenameHistoryExecute(actRenameHistory); }));
     connect(btnHistory, &QPushButton::clicked, this, Guarded([this] { actRenameHistoryExecute(btnHistory); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
@@ -190,7 +192,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     // Taken before the folder is read: a change during the reading shows.
     FListedStamp = StampOf(folder);
     TProgressMonitor monitor(this, QStringLiteral("正在读取文件夹…"), ProgressTiming);
-    FSession.Load(folder, u'/' + cbbExt->currentText(), monitor.Progress());
+    FSession.Load(folder, u'/' + cbbExt->currentText(), monitor.Progress(), FListing);
     monitor.Close();
     FSorter.Reset();
     // The chosen order outlives the listing; a cancelled sort shows the
@@ -510,6 +512,8 @@ void TMainForm::btnAppClick(QObject* sender)
     TProgressMonitor monitor(this, QStringLiteral("正在重命名…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Apply(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
+        if (FSession.Listing().Folders)
+            tvDirTree->RefreshFolder(FSession.Folder());
         btnRefreshClick(sender);
     });
     UpdateUndo();
@@ -559,7 +563,7 @@ bool TMainForm::FolderChangedOnDisk() const
     // The times cannot tell: the names can.
     TStringList paths;
     QStringList others;
-    qel::GetFileList(&paths, folder + FSession.Mask(), 128, {}, &others);
+    ListFolder(&paths, folder, FSession.Mask(), FSession.Listing(), &others);
     const TRenameFiles& files = FSession.Files();
     if (paths.Count() != files.GetCount() || others != files.OtherNames())
         return true;
@@ -585,6 +589,7 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
     TProgressMonitor monitor(this, QStringLiteral("正在撤销…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Undo(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
+        tvDirTree->RefreshFolder(FSession.Folder());   // the pass may have renamed subfolders
         UpdateUndo();
         btnRefreshClick(sender);
     });
