@@ -51,6 +51,7 @@ struct TRequest {
     QString Folder;
     QString Filter = QStringLiteral("*.*");
     TSortOrder Sort;
+    TListing Listing;   // --to-utf8: subfolders and hidden names too
     bool DryRun = false;
 };
 
@@ -89,6 +90,8 @@ constexpr TModifier Modifiers[] = {
     {"--suffix", TRenameOperation::opNumber}, {"--on-ext", TRenameOperation::opNumber},
     {"--at", TRenameOperation::opInsert},     {"--date-source", TRenameOperation::opDateName},
     {"--no-dedupe", TRenameOperation::opDateName, TRenameOperation::opTagName},
+    {"--include-folders", TRenameOperation::opConvertNames},
+    {"--include-hidden", TRenameOperation::opConvertNames},
 };
 
 struct TDateSourceName {
@@ -122,7 +125,9 @@ QString HelpText()
               "  --remove S                  删除字符串 S\n"
               "  --remove-range FIRST COUNT  从第 FIRST 个字符起删除 COUNT 个字符\n"
               "  --insert S [--at POS]       在第 POS 个字符处（默认 1）添加字符串 S\n"
-              "  --to-utf8                   把 GB18030 编码的文件名转换为 UTF-8\n"
+              "  --to-utf8                   把 GB18030 编码的文件名转换为 UTF-8，可加：\n"
+              "      --include-folders  子文件夹的名称也转换（不进入子文件夹）\n"
+              "      --include-hidden   以“.”开头的隐藏文件也转换\n"
               "  --date PATTERN              主文件名换成日期，PATTERN 用 Qt 的日期格式，例如 yyyyMMdd_HHmmss；\n"
               "                              可含 {原文件名} 和 {序号}（{序号:3} 补足 3 位），可加：\n"
               "      --date-source SOURCE  taken（拍摄日期）、mtime（修改时间）、\n"
@@ -300,6 +305,10 @@ TRequest Parse(int argc, char** argv)
             s.NumberSuffix = value();
         else if (arg == QLatin1String("--on-ext"))
             ;
+        else if (arg == QLatin1String("--include-folders"))
+            r.Listing.Folders = true;
+        else if (arg == QLatin1String("--include-hidden"))
+            r.Listing.Hidden = true;
         else if (arg == QLatin1String("--at"))
             s.InsertPos = number(INT_MIN);
         else if (arg == QLatin1String("--date-source")) {
@@ -542,7 +551,7 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     clock.start();
     TRenameSession session;
     session.Operation = r.Operation;
-    session.Load(folder, u'/' + r.Filter, Progress(err, CommandLine::tr("正在读取文件夹…"), clock));
+    session.Load(folder, u'/' + r.Filter, Progress(err, CommandLine::tr("正在读取文件夹…"), clock), r.Listing);
     EndProgressLine(err);
     if (Interrupted.load(std::memory_order_relaxed)) {
         PrintMessage(err, CommandLine::tr("已取消，没有改动任何文件"));

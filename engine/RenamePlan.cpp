@@ -51,13 +51,29 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
         FEntryHashes.push_back(hash);
         FFolderIds.insert(id);
     }
-    // A folder that cannot grow (FAT12/16's root): the entries its names take.
+    // A folder that cannot grow (FAT12/16's root), or may not grow far: the
+    // entries its names take.
     FFolderEntries = 0;
-    if (FRules.FixedFolderEntries > 0) {
+    const bool growing = FRules.FixedFolderEntries <= 0 && FRules.FatNames != plat::TFatNames::None
+                         && FRules.ClusterBytes >= 32;
+    if (FRules.FixedFolderEntries > 0 || growing) {
         for (qsizetype id = 0; id < FFolderNames.size(); ++id) {
             if (id >= qsizetype(FRowIds.size()) || FRowIds[std::size_t(id)] == int(id))
                 FFolderEntries += plat::FatEntries(FFolderNames[id], FRules.FatNames);
         }
+    }
+    FGrowthLimited = false;
+    if (growing) {
+        const qint64 perCluster = FRules.ClusterBytes / 32;
+        const qint64 inUse = qint64(FFolderEntries) + FRules.ExtraEntries;
+        // Where the file system does not give the folder's size, its names
+        // are taken to fill its clusters from the first entry on.
+        const qint64 held = std::max(FRules.FolderBytes / 32, (inUse + perCluster - 1) / perCluster * perCluster);
+        FFolderTail = held - inUse + std::max<qint64>(FRules.FreeClusters, 0) * perCluster;
+        // A pass takes at most a name's entries per row, and a hidden name's
+        // on the way for a change of case: a volume with that much room left
+        // never refuses.
+        FGrowthLimited = FFolderTail < qint64(FRowIds.size()) * (kMaxNameEntries + 2);
     }
 }
 
@@ -111,6 +127,8 @@ void TRenamePlanner::Step()
 
 bool TRenamePlanner::TakeRoom(int row)
 {
+    if (FGrowthLimited)
+        return TakeGrowingRoom(row);
     if (FRules.FixedFolderEntries <= 0)
         return true;
     const QString& from = FFolderNames.at(FRowIds[std::size_t(row)]);
@@ -127,11 +145,56 @@ bool TRenamePlanner::TakeRoom(int row)
     return true;
 }
 
+bool TRenamePlanner::TakeGrowingRoom(int row)
+{
+    const QString& from = FFolderNames.at(FRowIds[std::size_t(row)]);
+    const QString& to = (*FNewNames)[row];
+    const int freed = std::min(plat::FatEntries(from, FRules.FatNames), kMaxNameEntries);
+    const int taken = std::min(plat::FatEntries(to, FRules.FatNames), kMaxNameEntries);
+    std::array<int, kMaxNameEntries + 1> runs = FRuns;
+    qint64 tail = FTail;
+    // The shortest freed run that holds `n` entries, what is left of it a
+    // run of its own; else the folder's end.
+    auto take = [&](int n) {
+        for (int length = n; length <= kMaxNameEntries; ++length) {
+            if (runs[std::size_t(length)] > 0) {
+                --runs[std::size_t(length)];
+                if (length > n)
+                    ++runs[std::size_t(length - n)];
+                return true;
+            }
+        }
+        if (tail < n)
+            return false;
+        tail -= n;
+        return true;
+    };
+    // The new name is made while the old one still stands; a change of case
+    // alone goes through a short hidden name first.
+    if (FCaseInsensitive && plat::SameNameIgnoringCase(from, to, FRules.CaseFold)) {
+        if (!take(2))
+            return false;
+        ++runs[std::size_t(freed)];
+        if (!take(taken))
+            return false;
+        ++runs[2];
+    } else {
+        if (!take(taken))
+            return false;
+        ++runs[std::size_t(freed)];
+    }
+    FRuns = runs;
+    FTail = tail;
+    return true;
+}
+
 void TRenamePlanner::Simulate()
 {
     using TKind = THolder::TKind;
     FHolders.assign(std::size_t(FFolderNames.size()), THolder());
     FEntries = FFolderEntries;
+    FTail = FFolderTail;
+    FRuns.fill(0);
     for (const TPending& p : FPending) {
         TPlanRow& row = FPass.Rows[std::size_t(p.Row)];
         const int self = FRowIds[std::size_t(p.Row)];
@@ -184,7 +247,7 @@ TRenamePlan TRenamePlanner::Finish()
         }
         // Names new to the folder and to every earlier row are renamed
         // whatever the other rows do, unless the folder cannot grow.
-        if (taken || FRules.FixedFolderEntries > 0)
+        if (taken || FRules.FixedFolderEntries > 0 || FGrowthLimited)
             Simulate();
         else
             FPass.Counts.Renamed += int(FPending.size());

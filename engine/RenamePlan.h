@@ -8,6 +8,7 @@
 
 #include <boost/unordered/unordered_flat_set.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -23,7 +24,9 @@ enum class TPlanOutcome : std::uint8_t {
                    // what the file system refuses (characters, length)
     ReadOnly,      // the folder's file system is mounted read-only
     NoPermission,  // this user may not rename files in the folder, or this one
-    NoRoom,        // the folder cannot grow, and has no entries left for the name
+    NoRoom,        // the folder cannot grow (FAT12/16's root, or a FAT folder
+                   // on a volume without the free clusters it needs), and has
+                   // no entries left for the name
 };
 
 struct TPlanRow {
@@ -168,6 +171,8 @@ private:
     // its new name, the folder's entries as the rows before it left them;
     // if so, takes the room.
     bool TakeRoom(int row);
+    // The same for a folder that grows only into the volume's few free clusters.
+    bool TakeGrowingRoom(int row);
 
     static constexpr int kNone = -1;
 
@@ -182,6 +187,18 @@ private:
     plat::TFileSystemRules FRules;
     int FFolderEntries = 0;   // a folder that cannot grow: the entries its names take
     int FEntries = 0;         // the same as the simulated pass goes
+
+    // A FAT folder that grows by clusters on a volume with too few free ones
+    // for whatever a pass may ask. The file system puts a name in the first
+    // run of free entries long enough for it, else at the folder's end. Where
+    // the names lie is not known here: a file's old entries count as a run of
+    // their own, never joined with the runs beside them, and the room is
+    // foreseen a little short rather than too long.
+    static constexpr int kMaxNameEntries = 21;   // 255 UTF-16 units: 20 long entries and the short one
+    bool FGrowthLimited = false;
+    qint64 FFolderTail = 0;   // free entries after the last one in use, the free clusters' included
+    qint64 FTail = 0;         // the same as the simulated pass goes
+    std::array<int, kMaxNameEntries + 1> FRuns{};   // freed runs of entries, by length, as the pass goes
 
     // A row whose outcome depends on the folder and on the rows before it.
     struct TPending {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-void TRenameSession::Load(const QString& dir, const QString& mask, const TPassProgress& progress)
+void TRenameSession::Load(const QString& dir, const QString& mask, const TPassProgress& progress, TListing listing)
 {
     AbandonPreview();   // its rows are about to go
     // The old names go first, so that the new listing can reuse their memory.
@@ -13,7 +13,7 @@ void TRenameSession::Load(const QString& dir, const QString& mask, const TPassPr
     FOrder.clear();
     FPlanner.SetFolder(QStringList(), QStringList(), false);
     FIndexed = false;
-    FFiles.LoadFiles(dir, mask, progress);
+    FFiles.LoadFiles(dir, mask, progress, listing);
     const int count = FFiles.GetCount();
     FNames.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -166,6 +166,6 @@ std::function<void()> TRenameSession::Reload(const std::function<void()>& reload
         return reload;
     return [this] {
         const QString dir = FFolder, mask = FMask;
-        Load(dir, mask);
+        Load(dir, mask, {}, Listing());
     };
 }

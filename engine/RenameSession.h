@@ -37,10 +37,13 @@ public:
     // TRenameFiles::LoadFiles hears it. The rows go back to the search's
     // order. Listing another folder than the last one makes Undo take back
     // the newest pass made in that one (see TRenameWorkflow::ListFolder).
-    void Load(const QString& dir, const QString& mask, const TPassProgress& progress = {});
-    // The folder and mask of the last load.
+    // `listing` adds subfolders and hidden names (the legacy-name repair
+    // takes them too).
+    void Load(const QString& dir, const QString& mask, const TPassProgress& progress = {}, TListing listing = {});
+    // The folder, mask and listing of the last load.
     const QString& Folder() const { return FFolder; }
     const QString& Mask() const { return FMask; }
+    TListing Listing() const { return FFiles.Listing(); }
 
     const TRenameFiles& Files() const { return FFiles; }
     int Count() const { return FFiles.GetCount(); }

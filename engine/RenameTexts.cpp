@@ -124,6 +124,9 @@ QString PlanReason(const TRenamePlan& plan, int row, const QString& newName, con
     case TPlanOutcome::NoPermission:
         return RenameErrorReason(EACCES);
     case TPlanOutcome::NoRoom:
+        if (plan.Rules.FixedFolderEntries <= 0)
+            return QCoreApplication::translate("RenameTexts", "文件夹已满：%1 的卷上没有足够的空闲簇，文件夹无法再变大，长文件名每 13 个字符占一项")
+                .arg(plan.Rules.Type);
         return QCoreApplication::translate("RenameTexts", "文件夹已满：%1 的根文件夹最多 %2 个目录项，长文件名每 13 个字符占一项")
             .arg(plan.Rules.Type)
             .arg(plan.Rules.FixedFolderEntries);

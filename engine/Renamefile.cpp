@@ -1,6 +1,7 @@
 #include "engine/Renamefile.h"
 
 #include "platform/CodePage.h"
+#include "platform/DirSearch.h"
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 #include "platform/LegacyName.h"
@@ -412,6 +413,35 @@ std::shared_ptr<const QSet<QString>> LockedNames(const qel::TItems<TRenameFile>&
 
 } // namespace
 
+void ListFolder(TStringList* paths, const QString& dir, const QString& mask, TListing listing, QStringList* others,
+                std::vector<std::uint64_t>* inodes, const plat::TReadProgress& progress)
+{
+    const qsizetype first = paths->Count();
+    const std::size_t firstInode = inodes ? inodes->size() : 0;
+    const int attr =
+        int(plat::faNormal) | (listing.Folders ? int(plat::faDirectory) : 0) | (listing.Hidden ? int(plat::faHidden) : 0);
+    qel::GetFileList(paths, dir + mask, attr, progress, others, inodes);
+    if (!listing.Folders || !listing.Hidden)
+        return;
+    // The folder itself and its parent are hidden folders too, and never
+    // the listing's to rename.
+    QStringList& found = paths->List();
+    qsizetype kept = first;
+    for (qsizetype i = first; i < found.size(); ++i) {
+        if (plat::IsDotEntry(QStringView(found[i]).mid(found[i].lastIndexOf(u'/') + 1)))
+            continue;
+        if (kept != i) {
+            found[kept] = std::move(found[i]);
+            if (inodes)
+                (*inodes)[firstInode + std::size_t(kept - first)] = (*inodes)[firstInode + std::size_t(i - first)];
+        }
+        ++kept;
+    }
+    found.resize(kept);
+    if (inodes)
+        inodes->resize(firstInode + std::size_t(kept - first));
+}
+
 TRenameFiles::TRenameFiles() : Items(new qel::TItems<TRenameFile>), FileList(new TStringList) {}
 
 TRenameFiles::~TRenameFiles()
@@ -420,12 +450,14 @@ TRenameFiles::~TRenameFiles()
     delete FileList;
 }
 
-void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress)
+void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress,
+                             TListing listing)
 {
     Items->Clear();
     FileList->Clear();
     FOtherNames.clear();
     FInodes = std::vector<std::uint64_t>();
+    FListing = listing;
     // No folder lists nothing: the mask alone would search the root.
     if (dir.isEmpty())
         return;
@@ -434,7 +466,7 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
         reading = [&progress](qsizetype read, QStringView lastName) {
             return progress(int(std::min<qsizetype>(read, INT_MAX)), 0, lastName.toString());
         };
-    qel::GetFileList(FileList, dir + mask, 128, reading, &FOtherNames, &FInodes);
+    ListFolder(FileList, dir, mask, listing, &FOtherNames, &FInodes, reading);
     const int n = FileList->Count();
     Items->Reserve(n);
     const TRenameFile* previous = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PassProgress.h"
+#include "platform/DirSearch.h"
 #include "platform/FileSystem.h"
 #include "platform/StringList.h"
 #include "support/QelItems.h"
@@ -81,6 +82,21 @@ private:
     mutable TShown FShown = TShown::Unknown;
 };
 
+// What a load lists beside the ordinary files: the folder's subfolders,
+// and the names starting with "." (hidden files; hidden folders with
+// Folders too). "." and ".." never.
+struct TListing {
+    bool Folders = false;
+    bool Hidden = false;
+    bool operator==(const TListing&) const = default;
+};
+
+// The paths a load with `listing` lists, in the folder search's order, into
+// `paths`; the rest of the folder's names into `others` ("." and ".." never),
+// and the listed entries' inode numbers into `inodes` where given.
+void ListFolder(TStringList* paths, const QString& dir, const QString& mask, TListing listing, QStringList* others,
+                std::vector<std::uint64_t>* inodes = nullptr, const plat::TReadProgress& progress = {});
+
 // The files of one folder that match one mask, in the order the folder
 // search returns them; owns its entries.
 class TRenameFiles {
@@ -95,12 +111,16 @@ public:
     // name read, with a total of 0 (not known yet): a stop there lists
     // nothing. Then of every 256th entry made, and of the last; a stop there
     // keeps the entries made so far.
-    void LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress = {});
+    // `listing` adds subfolders and hidden names to the files the mask matches.
+    void LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress = {},
+                   TListing listing = {});
     TRenameFile* GetItem(int index) const { return Items->Get(index); }
     int GetCount() const { return Items->Count(); }
     // What the listed folder's file system takes, and its case rule, as
     // learned by the last load.
     const plat::TFolderRules& Rules() const { return FRules; }
+    // What the last load listed beside the files.
+    TListing Listing() const { return FListing; }
     // The folder's entries the last load did not list, as it found them:
     // hidden ones, subfolders and what the mask leaves out. Any of them may
     // stand in a rename's way.
@@ -115,6 +135,7 @@ public:
 
 private:
     plat::TFolderRules FRules;
+    TListing FListing;
     QStringList FOtherNames;
     std::vector<std::uint64_t> FInodes;
     qel::TItems<TRenameFile>* Items;

@@ -208,6 +208,20 @@ int FixedRootEntries(const QByteArray& sector, qint64 clusters)
     return clusters > 0 && clusters < 65525 ? 512 : 0;
 }
 
+// The size of a FAT volume's clusters in bytes, 0 where it cannot be told:
+// the boot sector says, where it can be read; fusefat counts clusters as
+// the file system's inodes, the kernel's FAT makes them its blocks.
+qint64 ClusterBytes(const QByteArray& sector, const QByteArray& kind, const struct statvfs& vfs)
+{
+    if (KindOfBootSector(sector) == "vfat") {
+        const qint64 bytesPerSector = qint64(quint8(sector[11])) | qint64(quint8(sector[12])) << 8;
+        return bytesPerSector * qint64(quint8(sector[13]));
+    }
+    if (kind == "fusefat")
+        return vfs.f_files > 0 ? qint64(vfs.f_blocks) * qint64(vfs.f_frsize) / qint64(vfs.f_files) : 0;
+    return qint64(vfs.f_frsize);
+}
+
 void SetKind(TFileSystemRules& r, const QByteArray& kind, const QByteArray& options, bool windowsNames)
 {
     const bool fat = kind == "vfat" || kind == "msdos" || kind == "fat" || kind == "fusefat";
@@ -353,7 +367,8 @@ TFileSystemRules FileSystemRules(const QString& dir)
     if (haveStatfs && fs.f_namelen > 0 && fs.f_namelen < 65536)
         r.MaxNameLength = int(fs.f_namelen);
     struct statvfs vfs {};
-    if (::statvfs(path.constData(), &vfs) == 0)
+    const bool haveStatvfs = ::statvfs(path.constData(), &vfs) == 0;
+    if (haveStatvfs)
         r.ReadOnly = (vfs.f_flag & ST_RDONLY) != 0;
     struct stat st {};
     if (::stat(path.constData(), &st) != 0)
@@ -400,6 +415,16 @@ TFileSystemRules FileSystemRules(const QString& dir)
         // FAT counts them as blocks.
         const qint64 clusters = kind == "fusefat" ? qint64(fs.f_files) : qint64(fs.f_blocks);
         r.FixedFolderEntries = FixedRootEntries(sector, clusters);
+    }
+    if (r.FatNames != TFatNames::None && r.FixedFolderEntries == 0 && haveStatvfs) {
+        r.ClusterBytes = ClusterBytes(sector, kind, vfs);
+        if (r.ClusterBytes > 0)
+            r.FreeClusters = qint64(vfs.f_bfree) * qint64(vfs.f_frsize) / r.ClusterBytes;
+        // The kernel's FAT gives a folder's size as the clusters it holds;
+        // fusefat gives none.
+        r.FolderBytes = S_ISDIR(st.st_mode) ? qint64(st.st_size) : 0;
+        const bool volumeRoot = mount.Root == "/" && canonical == mount.Point;
+        r.ExtraEntries = volumeRoot ? 1 : 2;
     }
     return r;
 }

@@ -40,6 +40,16 @@ struct TFileSystemRules {
     // The folder is the root folder of FAT12 or FAT16, which never grows:
     // how many directory entries it holds. 0 for any other folder.
     int FixedFolderEntries = 0;
+    // Any other folder of FAT grows a cluster at a time, taken from the
+    // volume's free ones: the size of a cluster in bytes (0: not FAT, or not
+    // known), how many clusters the volume had free when the rules were
+    // read, the bytes the folder holds now where its file system says (0:
+    // the entries it holds decide), and the entries it keeps beside the
+    // names ("." and "..", or the root's volume label).
+    qint64 ClusterBytes = 0;
+    qint64 FreeClusters = 0;
+    qint64 FolderBytes = 0;
+    int ExtraEntries = 0;
     // This user may add and remove names in the folder (write and search
     // permission there).
     bool Writable = true;

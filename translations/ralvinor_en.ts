@@ -47,122 +47,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>用法：
-  ralvinor [文件夹]                    打开窗口，可带一个文件夹或几个文件
-  ralvinor 操作 [选项] 文件夹          不开窗口，重命名文件夹中的文件
-
-操作（只选一个）：
-  --upper-base                主文件名全部大写
-  --lower-base                主文件名全部小写
-  --first-upper               主文件名首字母大写
-  --upper-ext                 扩展名全部大写
-  --lower-ext                 扩展名全部小写
-  --new-ext EXT               换成新扩展名
-  --replace FIND REPLACE      把 FIND 替换为 REPLACE
-  --number                    主文件名换成序号，可加：
-      --start N  开始（默认 1）   --step N  增量（默认 1）   --digits N  位数（默认 1）
-      --prefix S  前缀   --suffix S  后缀   --on-ext  序号作扩展名
-  --remove S                  删除字符串 S
-  --remove-range FIRST COUNT  从第 FIRST 个字符起删除 COUNT 个字符
-  --insert S [--at POS]       在第 POS 个字符处（默认 1）添加字符串 S
-  --to-utf8                   把 GB18030 编码的文件名转换为 UTF-8
-  --date PATTERN              主文件名换成日期，PATTERN 用 Qt 的日期格式，例如 yyyyMMdd_HHmmss；
-                              可含 {原文件名} 和 {序号}（{序号:3} 补足 3 位），可加：
-      --date-source SOURCE  taken（拍摄日期）、mtime（修改时间）、
-                            taken-or-mtime（拍摄日期，没有时用修改时间，默认）
-  --tags PATTERN              主文件名换成标签，例如 &quot;{艺术家} - {标题}&quot;、&quot;{音轨:2} {标题}&quot;；
-                              字段：{艺术家} {标题} {专辑} {音轨} {年份} {相机型号} {镜头} {原文件名}
-  --no-dedupe                 （--date、--tags）重名时不添加序号 _1、_2……，而是不重命名
-
-选项：
-  --filter MASK               文件过滤（通配符，默认 *.*）
-  --sort KEY                  列表顺序，序号按此顺序：name（默认，文件夹搜索的顺序）、
-                              natural（自然顺序）、mtime（修改时间）、size（大小）、
-                              ext（扩展名）、taken（拍摄日期）
-  --reverse                   倒序
-  --dry-run                   只列出计划，不改动任何文件
-  --help                      显示本帮助
-
-重命名历史（每次重命名之前先写入 $XDG_STATE_HOME/ralvinor/，默认 ~/.local/state/ralvinor/）：
-  --history                   列出以往的重命名，最新的在前，每行以制表符分隔：
-                              编号、时间、文件夹、操作、文件数、状态（done、undone、
-                              partly-undone、interrupted、running；无法读取的记录为 unreadable）
-  --undo ID                   撤销编号为 ID 的重命名：已改名的文件恢复原来的文件名，
-                              此后被改名、移动或替换的文件不动并报告原因
-  --recover [--yes]           找到中断的重命名（程序被终止、断电），恢复已改名的文件；
-                              在终端上先询问，--yes 不询问；不在终端上又没有 --yes 时不做任何改动
-
-输出：每个文件一行，以制表符分隔：旧文件名、新文件名、结果、原因。
-结果为 rename、unchanged、refused（试运行），或 renamed、unchanged、refused、failed、not-tried。
-文件名中的反斜杠、制表符、换行符和其他控制字符写作 \\、\t、\n、\xHH，
-不是 UTF-8 的字节也写作 \xHH。
-
-撤销和恢复的输出：每个文件一行：现在的文件名、原来的文件名、结果（restored、refused、
-missing、replaced、not-tried）、原因。
-
-退出状态：0 每个计划的重命名都已完成（撤销、恢复：每个文件都已恢复原来的文件名）；
-1 有文件被拒绝或失败，或没有做（撤销、恢复）；2 用法错误或没有这个编号。
-</source>
-        <translation>Usage:
-  ralvinor [FOLDER]                    open the window, with a folder or a few files
-  ralvinor OPERATION [OPTIONS] FOLDER  rename the folder&apos;s files without a window
-
-Operations (choose one):
-  --upper-base                base name in upper case
-  --lower-base                base name in lower case
-  --first-upper               base name with a capital first letter
-  --upper-ext                 extension in upper case
-  --lower-ext                 extension in lower case
-  --new-ext EXT               a new extension
-  --replace FIND REPLACE      replace FIND with REPLACE
-  --number                    the base name becomes a number, with:
-      --start N  first (default 1)   --step N  step (default 1)   --digits N  digits (default 1)
-      --prefix S  prefix   --suffix S  suffix   --on-ext  number the extension
-  --remove S                  delete the string S
-  --remove-range FIRST COUNT  delete COUNT characters from character FIRST on
-  --insert S [--at POS]       insert the string S at character POS (default 1)
-  --to-utf8                   convert GB18030 file names to UTF-8
-  --date PATTERN              the base name becomes a date, PATTERN in Qt&apos;s date format, e.g. yyyyMMdd_HHmmss;
-                              may hold {原文件名} (old name) and {序号} (number; {序号:3} pads to 3 digits), with:
-      --date-source SOURCE  taken (date taken), mtime (modification time),
-                            taken-or-mtime (date taken, else modification time; default)
-  --tags PATTERN              the base name from tags, e.g. &quot;{艺术家} - {标题}&quot;, &quot;{音轨:2} {标题}&quot;;
-                              fields: {艺术家} artist, {标题} title, {专辑} album, {音轨} track, {年份} year,
-                              {相机型号} camera model, {镜头} lens, {原文件名} old name
-  --no-dedupe                 (--date, --tags) leave a file alone instead of adding _1, _2... to a repeated name
-
-Options:
-  --filter MASK               file filter (wildcards, default *.*)
-  --sort KEY                  list order, which numbering follows: name (default, the folder search&apos;s order),
-                              natural (natural order), mtime (modification time), size (size),
-                              ext (extension), taken (date taken)
-  --reverse                   reverse order
-  --dry-run                   only list the plan, change no file
-  --help                      show this help
-
-Rename history (written before each rename to $XDG_STATE_HOME/ralvinor/, default ~/.local/state/ralvinor/):
-  --history                   list past renames, newest first, one per line, tab-separated:
-                              ID, time, folder, operation, file count, state (done, undone,
-                              partly-undone, interrupted, running; unreadable for a record that cannot be read)
-  --undo ID                   undo the rename with this ID: renamed files get their old names back;
-                              files renamed, moved or replaced since are left alone, with the reason
-  --recover [--yes]           find renames cut short (program killed, power lost) and give the
-                              renamed files their old names back; asks first on a terminal, --yes does not ask;
-                              not on a terminal and without --yes, nothing is changed
-
-Output: one line per file, tab-separated: old name, new name, result, reason.
-Results: rename, unchanged, refused (dry run), or renamed, unchanged, refused, failed, not-tried.
-Backslashes, tabs, newlines and other control characters in names are written \\, \t, \n, \xHH,
-bytes that are not UTF-8 as \xHH.
-
-Output of undo and recover: one line per file: current name, old name, result (restored, refused,
-missing, replaced, not-tried), reason.
-
-Exit status: 0 every planned rename was done (undo, recover: every file has its old name back);
-1 a file was refused or failed, or nothing was done (undo, recover); 2 usage error or no such ID.
-</translation>
-    </message>
-    <message>
         <source>选项 %1 需要一个值</source>
         <translation>option %1 needs a value</translation>
     </message>
@@ -317,6 +201,126 @@ Exit status: 0 every planned rename was done (undo, recover: every file has its 
     <message>
         <source>。</source>
         <translation>. </translation>
+    </message>
+    <message>
+        <source>用法：
+  ralvinor [文件夹]                    打开窗口，可带一个文件夹或几个文件
+  ralvinor 操作 [选项] 文件夹          不开窗口，重命名文件夹中的文件
+
+操作（只选一个）：
+  --upper-base                主文件名全部大写
+  --lower-base                主文件名全部小写
+  --first-upper               主文件名首字母大写
+  --upper-ext                 扩展名全部大写
+  --lower-ext                 扩展名全部小写
+  --new-ext EXT               换成新扩展名
+  --replace FIND REPLACE      把 FIND 替换为 REPLACE
+  --number                    主文件名换成序号，可加：
+      --start N  开始（默认 1）   --step N  增量（默认 1）   --digits N  位数（默认 1）
+      --prefix S  前缀   --suffix S  后缀   --on-ext  序号作扩展名
+  --remove S                  删除字符串 S
+  --remove-range FIRST COUNT  从第 FIRST 个字符起删除 COUNT 个字符
+  --insert S [--at POS]       在第 POS 个字符处（默认 1）添加字符串 S
+  --to-utf8                   把 GB18030 编码的文件名转换为 UTF-8，可加：
+      --include-folders  子文件夹的名称也转换（不进入子文件夹）
+      --include-hidden   以“.”开头的隐藏文件也转换
+  --date PATTERN              主文件名换成日期，PATTERN 用 Qt 的日期格式，例如 yyyyMMdd_HHmmss；
+                              可含 {原文件名} 和 {序号}（{序号:3} 补足 3 位），可加：
+      --date-source SOURCE  taken（拍摄日期）、mtime（修改时间）、
+                            taken-or-mtime（拍摄日期，没有时用修改时间，默认）
+  --tags PATTERN              主文件名换成标签，例如 &quot;{艺术家} - {标题}&quot;、&quot;{音轨:2} {标题}&quot;；
+                              字段：{艺术家} {标题} {专辑} {音轨} {年份} {相机型号} {镜头} {原文件名}
+  --no-dedupe                 （--date、--tags）重名时不添加序号 _1、_2……，而是不重命名
+
+选项：
+  --filter MASK               文件过滤（通配符，默认 *.*）
+  --sort KEY                  列表顺序，序号按此顺序：name（默认，文件夹搜索的顺序）、
+                              natural（自然顺序）、mtime（修改时间）、size（大小）、
+                              ext（扩展名）、taken（拍摄日期）
+  --reverse                   倒序
+  --dry-run                   只列出计划，不改动任何文件
+  --help                      显示本帮助
+
+重命名历史（每次重命名之前先写入 $XDG_STATE_HOME/ralvinor/，默认 ~/.local/state/ralvinor/）：
+  --history                   列出以往的重命名，最新的在前，每行以制表符分隔：
+                              编号、时间、文件夹、操作、文件数、状态（done、undone、
+                              partly-undone、interrupted、running；无法读取的记录为 unreadable）
+  --undo ID                   撤销编号为 ID 的重命名：已改名的文件恢复原来的文件名，
+                              此后被改名、移动或替换的文件不动并报告原因
+  --recover [--yes]           找到中断的重命名（程序被终止、断电），恢复已改名的文件；
+                              在终端上先询问，--yes 不询问；不在终端上又没有 --yes 时不做任何改动
+
+输出：每个文件一行，以制表符分隔：旧文件名、新文件名、结果、原因。
+结果为 rename、unchanged、refused（试运行），或 renamed、unchanged、refused、failed、not-tried。
+文件名中的反斜杠、制表符、换行符和其他控制字符写作 \\、\t、\n、\xHH，
+不是 UTF-8 的字节也写作 \xHH。
+
+撤销和恢复的输出：每个文件一行：现在的文件名、原来的文件名、结果（restored、refused、
+missing、replaced、not-tried）、原因。
+
+退出状态：0 每个计划的重命名都已完成（撤销、恢复：每个文件都已恢复原来的文件名）；
+1 有文件被拒绝或失败，或没有做（撤销、恢复）；2 用法错误或没有这个编号。
+</source>
+        <translation>Usage:
+  ralvinor [FOLDER]                    open the window, with a folder or a few files
+  ralvinor OPERATION [OPTIONS] FOLDER  rename the folder&apos;s files without a window
+
+Operations (choose one):
+  --upper-base                base name in upper case
+  --lower-base                base name in lower case
+  --first-upper               base name with a capital first letter
+  --upper-ext                 extension in upper case
+  --lower-ext                 extension in lower case
+  --new-ext EXT               a new extension
+  --replace FIND REPLACE      replace FIND with REPLACE
+  --number                    the base name becomes a number, with:
+      --start N  first (default 1)   --step N  step (default 1)   --digits N  digits (default 1)
+      --prefix S  prefix   --suffix S  suffix   --on-ext  number the extension
+  --remove S                  delete the string S
+  --remove-range FIRST COUNT  delete COUNT characters from character FIRST on
+  --insert S [--at POS]       insert the string S at character POS (default 1)
+  --to-utf8                   convert GB18030 file names to UTF-8, with:
+      --include-folders  convert subfolder names too (not their contents)
+      --include-hidden   convert hidden files (names starting with &quot;.&quot;) too
+  --date PATTERN              the base name becomes a date, PATTERN in Qt&apos;s date format, e.g. yyyyMMdd_HHmmss;
+                              may hold {原文件名} (old name) and {序号} (number; {序号:3} pads to 3 digits), with:
+      --date-source SOURCE  taken (date taken), mtime (modification time),
+                            taken-or-mtime (date taken, else modification time; default)
+  --tags PATTERN              the base name from tags, e.g. &quot;{艺术家} - {标题}&quot;, &quot;{音轨:2} {标题}&quot;;
+                              fields: {艺术家} artist, {标题} title, {专辑} album, {音轨} track, {年份} year,
+                              {相机型号} camera model, {镜头} lens, {原文件名} old name
+  --no-dedupe                 (--date, --tags) leave a file alone instead of adding _1, _2... to a repeated name
+
+Options:
+  --filter MASK               file filter (wildcards, default *.*)
+  --sort KEY                  list order, which numbering follows: name (default, the folder search&apos;s order),
+                              natural (natural order), mtime (modification time), size (size),
+                              ext (extension), taken (date taken)
+  --reverse                   reverse order
+  --dry-run                   only list the plan, change no file
+  --help                      show this help
+
+Rename history (written before each rename to $XDG_STATE_HOME/ralvinor/, default ~/.local/state/ralvinor/):
+  --history                   list past renames, newest first, one per line, tab-separated:
+                              ID, time, folder, operation, file count, state (done, undone,
+                              partly-undone, interrupted, running; unreadable for a record that cannot be read)
+  --undo ID                   undo the rename with this ID: renamed files get their old names back;
+                              files renamed, moved or replaced since are left alone, with the reason
+  --recover [--yes]           find renames cut short (program killed, power lost) and give the
+                              renamed files their old names back; asks first on a terminal, --yes does not ask;
+                              not on a terminal and without --yes, nothing is changed
+
+Output: one line per file, tab-separated: old name, new name, result, reason.
+Results: rename, unchanged, refused (dry run), or renamed, unchanged, refused, failed, not-tried.
+Backslashes, tabs, newlines and other control characters in names are written \\, \t, \n, \xHH,
+bytes that are not UTF-8 as \xHH.
+
+Output of undo and recover: one line per file: current name, old name, result (restored, refused,
+missing, replaced, not-tried), reason.
+
+Exit status: 0 every planned rename was done (undo, recover: every file has its old name back);
+1 a file was refused or failed, or nothing was done (undo, recover); 2 usage error or no such ID.
+</translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1056,10 @@ Exit status: 0 every planned rename was done (undo, recover: every file has its 
         <source>此文件名不是系统编码（%1），无法识别的字节显示为 \xHH</source>
         <translation>This name is not in the system encoding (%1); unknown bytes are shown as \xHH</translation>
     </message>
+    <message>
+        <source>文件夹已满：%1 的卷上没有足够的空闲簇，文件夹无法再变大，长文件名每 13 个字符占一项</source>
+        <translation>Folder full: the %1 volume has no free cluster left for the folder to grow; a long name takes one entry per 13 characters</translation>
+    </message>
 </context>
 <context>
     <name>RenameWorkflow</name>
@@ -1422,6 +1430,10 @@ Apply the new names?</translation>
         <source>扩展名</source>
         <comment>numbering target</comment>
         <translation>Ext.</translation>
+    </message>
+    <message>
+        <source>转换文件名为 %1（包括文件夹和隐藏文件）</source>
+        <translation>Convert names to %1 (folders and hidden files too)</translation>
     </message>
 </context>
 <context>

@@ -141,6 +141,17 @@ void TDirTree::FillChildren(QTreeWidgetItem* item)
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
+void TDirTree::RefreshFolder(const QString& path)
+{
+    QTreeWidgetItem* item = FindPath(path);
+    if (!item || !item->data(0, FilledRole).toBool())
+        return;
+    qDeleteAll(item->takeChildren());
+    item->setData(0, FilledRole, false);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    FillChildren(item);
+}
+
 QTreeWidgetItem* TDirTree::FindPath(const QString& path)
 {
     return Find(path, false);

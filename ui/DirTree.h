@@ -31,6 +31,11 @@ public:
     // made after its parent was read, is added where it belongs.
     bool RevealPath(const QString& path);
 
+    // Reads the subfolders of the folder `path` again, after some of them
+    // were renamed: its item stays, its children are made anew, closed.
+    // Nothing where the tree does not show the folder.
+    void RefreshFolder(const QString& path);
+
     QTreeWidgetItem* DesktopItem() const { return FDesktop; }
     QTreeWidgetItem* RootItem() const { return FRoot; }
 

@@ -38,7 +38,7 @@ bool FolderChangedOnDisk(const TRenameSession& session, const TFolderStamp& list
     // The times cannot tell: the names can.
     TStringList paths;
     QStringList others;
-    qel::GetFileList(&paths, folder + session.Mask(), 128, {}, &others);
+    ListFolder(&paths, folder, session.Mask(), session.Listing(), &others);
     const TRenameFiles& files = session.Files();
     if (paths.Count() != files.GetCount() || others != files.OtherNames())
         return true;
@@ -49,13 +49,13 @@ bool FolderChangedOnDisk(const TRenameSession& session, const TFolderStamp& list
     return false;
 }
 
-TFolderLoad TFolderLoad::Run(TRenameSession& session, const QString& folder, const QString& mask, QWidget* owner,
-                             const TProgressTiming& timing)
+TFolderLoad TFolderLoad::Run(TRenameSession& session, const QString& folder, const QString& mask,
+                             const TListing& listing, QWidget* owner, const TProgressTiming& timing)
 {
     TFolderLoad load;
     load.Stamp = TFolderStamp::Of(folder);
     TProgressMonitor monitor(owner, QCoreApplication::translate("TMainForm", "正在读取文件夹…"), timing);
-    session.Load(folder, mask, monitor.Progress());
+    session.Load(folder, mask, monitor.Progress(), listing);
     monitor.Close();
     load.Cancelled = monitor.Cancelled();
     load.Total = monitor.Total();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Renamefile.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -30,10 +32,10 @@ struct TFolderLoad {
     bool Cancelled = false;  // the user stopped the reading
     int Total = 0;           // the entries the reading had found when it stopped
 
-    // Reads the files of `folder` that match `mask` into `session`, with the
-    // progress window over `owner`.
-    static TFolderLoad Run(TRenameSession& session, const QString& folder, const QString& mask, QWidget* owner,
-                           const TProgressTiming& timing);
+    // Reads the files of `folder` that match `mask` (and what `listing`
+    // adds beside them) into `session`, with the progress window over `owner`.
+    static TFolderLoad Run(TRenameSession& session, const QString& folder, const QString& mask,
+                           const TListing& listing, QWidget* owner, const TProgressTiming& timing);
 
     // The status line after the load, once the list shows `listed` rows
     // whose plan reads `plan`: what a stopped reading or a cancelled sort

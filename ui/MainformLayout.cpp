@@ -289,6 +289,10 @@ void TMainForm::BuildControls()
     actConvertNames = new QAction(QCoreApplication::translate("TMainForm", "转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
     actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
     pmFiles->addAction(actConvertNames);
+    actConvertNamesAll = new QAction(
+        QCoreApplication::translate("TMainForm", "转换文件名为 %1（包括文件夹和隐藏文件）").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
+    actConvertNamesAll->setObjectName(QStringLiteral("actConvertNamesAll"));
+    pmFiles->addAction(actConvertNamesAll);
     actRenameHistory = new QAction(QCoreApplication::translate("TMainForm", "重命名历史…"), this);
     actRenameHistory->setObjectName(QStringLiteral("actRenameHistory"));
     pmFiles->addAction(actRenameHistory);

@@ -4,6 +4,7 @@
 #include "ui/Mainformfm.h"
 
 #include "support/QelDialogs.h"
+#include "ui/DirTree.h"
 #include "ui/FileListModel.h"
 #include "ui/FolderLoad.h"
 #include "ui/PassResult.h"
@@ -42,6 +43,8 @@ void TMainForm::btnAppClick(QObject* sender)
     TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在重命名…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Apply(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
+        if (FSession.Listing().Folders)
+            tvDirTree->RefreshFolder(FSession.Folder());
         btnRefreshClick(sender);
     });
     UpdateUndo();
@@ -71,6 +74,7 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
     TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在撤销…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Undo(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
+        tvDirTree->RefreshFolder(FSession.Folder());   // the pass may have renamed subfolders
         UpdateUndo();
         btnRefreshClick(sender);
     });

@@ -100,6 +100,8 @@ void TMainForm::ConnectHandlers()
     connect(btnReport, &QPushButton::clicked, this, Guarded([this] { btnReportClick(btnReport); }));
     connect(actUndoRename, &QAction::triggered, this, Guarded([this] { actUndoRenameExecute(actUndoRename); }));
     connect(actConvertNames, &QAction::triggered, this, Guarded([this] { actConvertNamesExecute(actConvertNames); }));
+    connect(actConvertNamesAll, &QAction::triggered, this,
+            Guarded([this] { actConvertNamesAllExecute(actConvertNamesAll); }));
     connect(actRenameHistory, &QAction::triggered, this, Guarded([this] { actRenameHistoryExecute(actRenameHistory); }));
     connect(btnHistory, &QPushButton::clicked, this, Guarded([this] { actRenameHistoryExecute(btnHistory); }));
     connect(lvFiles, &QWidget::customContextMenuRequested, this, &TMainForm::lvFilesContextPopup);
@@ -147,7 +149,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     FFileList->Reset(QStringList());
     const QString previous = FSession.Folder();
     const TFolderLoad load =
-        TFolderLoad::Run(FSession, tvDirTree->GetPath(), u'/' + cbbExt->currentText(), this, ProgressTiming);
+        TFolderLoad::Run(FSession, tvDirTree->GetPath(), u'/' + cbbExt->currentText(), FListing, this, ProgressTiming);
     FListedStamp = load.Stamp;
     FSorter.Reset();
     // The chosen order outlives the listing; a cancelled sort shows the

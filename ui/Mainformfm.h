@@ -87,6 +87,7 @@ public:
     QAction* actUndoRename;
     QAction* actRenameHistory;
     QAction* actConvertNames;      // names out of Windows archives to the system's encoding
+    QAction* actConvertNamesAll;   // the same, subfolders and hidden files included
     QAction* actRefresh;           // F5: as the Refresh button
     QMenu* pmSort;                 // the list's "排序方式"
     std::array<QAction*, 6> actSortKeys;   // one per TSortKey, in kSortKeys' order
@@ -167,6 +168,7 @@ public:
     void actUndoRenameExecute(QObject* sender);
     void actRenameHistoryExecute(QObject* sender);
     void actConvertNamesExecute(QObject* sender);
+    void actConvertNamesAllExecute(QObject* sender);
     void lvFilesContextPopup(const QPoint& pos);
     // A text field or spin box of the operation pages changed: the preview
     // follows once the typing pauses.
@@ -226,6 +228,9 @@ protected:
 
 private:
     TRenameSession FSession;
+    // What the next listing takes beside the files: subfolders and hidden
+    // files for the wider legacy-name repair alone.
+    TListing FListing;
     TFileListModel* FFileList;
     TLivePreview* FLivePreview;
     std::unique_ptr<TPassResult> FResult;   // of the last apply or undo

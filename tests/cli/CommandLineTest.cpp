@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -162,6 +163,8 @@ TEST(CommandLine, BadUsageChangesNothing)
         {"--undo", "x", "--history"},
         {"--recover", "--lower-ext", dir},
         {"--lower-ext", "--yes", dir},                     // --yes answers only --recover
+        {"--lower-ext", "--include-folders", dir},         // folders and hidden files are the repair's only
+        {"--include-hidden", dir},                         // no operation
     };
     for (const QList<QByteArray>& args : bad) {
         const TRun run = RunCli(args);
@@ -178,7 +181,8 @@ TEST(CommandLine, BadUsageChangesNothing)
                                "--new-ext", "--replace", "--number", "--start", "--step", "--digits", "--prefix",
                                "--suffix", "--on-ext", "--remove", "--remove-range", "--insert", "--at",
                                "--to-utf8", "--filter", "--dry-run", "--sort", "--reverse", "--date",
-                               "--date-source", "taken-or-mtime", "--tags", "--no-dedupe", "{艺术家}", "--history", "--undo", "--recover", "--yes"})
+                               "--date-source", "taken-or-mtime", "--tags", "--no-dedupe", "{艺术家}", "--history", "--undo", "--recover", "--yes",
+                               "--include-folders", "--include-hidden"})
         EXPECT_TRUE(text.contains(option)) << option;
 }
 
@@ -210,6 +214,51 @@ TEST(CommandLine, NamesAreEscapedSoEveryLineSplits)
                                   "\xe4\xb8\xad.TXT"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(olds, expected);
+}
+
+// The legacy-name repair takes the folder's subfolders and hidden files
+// where asked to: each converted, a folder with what it holds.
+TEST(CommandLine, ToUtf8IncludesFoldersAndHiddenFilesWhereAsked)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    const QByteArray folder = dir + "/\xD6\xD0\xCE\xC4";    // 中文
+    const QByteArray hidden = dir + "/.\xD6\xD0\xCE\xC4.txt";   // .中文.txt
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    for (const QByteArray& file : {folder + "/inner.txt", hidden, dir + "/\xB2\xE2\xCA\xD4.txt"}) {
+        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << file.toStdString();
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    struct TCase {
+        QList<QByteArray> Options;
+        QList<QByteArray> Renamed;   // the old names of the lines that rename, as printed
+    } cases[] = {
+        {{}, {"\\xb2\\xe2\\xca\\xd4.txt"}},
+        {{"--include-folders"}, {"\\xb2\\xe2\\xca\\xd4.txt", "\\xd6\\xd0\\xce\\xc4"}},
+        {{"--include-hidden"}, {".\\xd6\\xd0\\xce\\xc4.txt", "\\xb2\\xe2\\xca\\xd4.txt"}},
+        {{"--include-folders", "--include-hidden"},
+         {".\\xd6\\xd0\\xce\\xc4.txt", "\\xb2\\xe2\\xca\\xd4.txt", "\\xd6\\xd0\\xce\\xc4"}},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = RunCli(QList<QByteArray>{"--dry-run", "--to-utf8"} + c.Options + QList<QByteArray>{dir});
+        EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+        QList<QByteArray> renamed;
+        for (const QByteArray& line : run.Lines) {
+            const QList<QByteArray> f = Fields(line);
+            ASSERT_EQ(f.size(), 4) << line.toStdString();
+            if (f[2] == "rename")
+                renamed << f[0];
+        }
+        std::sort(renamed.begin(), renamed.end());
+        EXPECT_EQ(renamed, c.Renamed) << c.Options.join(' ').toStdString();
+    }
+    const TRun pass = RunCli({"--to-utf8", "--include-folders", "--include-hidden", dir});
+    EXPECT_EQ(pass.Status, 0) << pass.Err.toStdString();
+    EXPECT_EQ(NamesIn(tmp.path()), QStringList({".中文.txt", "中文", "测试.txt"}));
+    EXPECT_EQ(NamesIn(tmp.path() + QStringLiteral("/中文")), QStringList({"inner.txt"}));
 }
 
 // Numbering follows the order asked for: natural order numbers "Scan 2"

@@ -189,19 +189,41 @@ bool TMountedFs::KillServer()
     return false;
 }
 
+void TMountedFs::UnmountFileSystem()
+{
+    if (!FMounted)
+        return;
+    // A FUSE daemon may still hold the mount busy for a moment.
+    for (int attempt = 0; attempt < 20 && IsMounted(FMountPoint); ++attempt) {
+        if (Run(QStringLiteral("umount"), {FMountPoint}).isEmpty())
+            break;
+        QThread::msleep(100);
+    }
+    if (IsMounted(FMountPoint))
+        Run(QStringLiteral("umount"), {"-l", FMountPoint});
+    FMounted = false;
+}
+
+QString TMountedFs::UnmountAndCheckFat(bool* checked)
+{
+    *checked = false;
+    if (FBase.isEmpty())
+        return QStringLiteral("nothing mounted");
+    UnmountFileSystem();
+    // fusefat writes its last changes as it ends, which may be a moment
+    // after umount returns.
+    for (int attempt = 0; attempt < 50 && IsMounted(FMountPoint); ++attempt)
+        QThread::msleep(100);
+    if (QStandardPaths::findExecutable(QStringLiteral("fsck.vfat"), {"/sbin", "/usr/sbin"}).isEmpty()
+        && QStandardPaths::findExecutable(QStringLiteral("fsck.vfat")).isEmpty())
+        return QString();
+    *checked = true;
+    return Run(QStringLiteral("fsck.vfat"), {"-n", FBase + QStringLiteral("/image")});
+}
+
 void TMountedFs::Unmount()
 {
-    if (FMounted) {
-        // A FUSE daemon may still hold the mount busy for a moment.
-        for (int attempt = 0; attempt < 20 && IsMounted(FMountPoint); ++attempt) {
-            if (Run(QStringLiteral("umount"), {FMountPoint}).isEmpty())
-                break;
-            QThread::msleep(100);
-        }
-        if (IsMounted(FMountPoint))
-            Run(QStringLiteral("umount"), {"-l", FMountPoint});
-        FMounted = false;
-    }
+    UnmountFileSystem();
     if (!FLoop.isEmpty()) {
         for (int attempt = 0; attempt < 20; ++attempt) {
             if (Run(QStringLiteral("losetup"), {"-d", FLoop}).isEmpty())

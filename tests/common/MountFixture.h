@@ -43,8 +43,13 @@ public:
     // card would: the mount stays, and answers nothing any more. Whether
     // there was such a server.
     bool KillServer();
+    // A FAT image: unmounts it and checks it with fsck.vfat, repairing
+    // nothing. "" when it is clean, else what was found; `checked` is false
+    // where fsck.vfat is not installed. The image stays until Unmount.
+    QString UnmountAndCheckFat(bool* checked);
 
 private:
+    void UnmountFileSystem();
     QString FBase;         // the fresh folder holding image and mount point
     QString FMountPoint;
     QString FLoop;         // "/dev/loopN" while attached

@@ -202,6 +202,49 @@ TEST(RenamePlan, FixedRootFolderOfFat)
     EXPECT_EQ(Describe(PlanRenames(folder, {longName, "B2", "B3", "B4"}, folder, true, root)), "R R R R ");
 }
 
+// Any other FAT folder grows a cluster at a time into the volume's free
+// ones. Here a cluster holds 8 entries and "." and ".." take 2: the rows'
+// four names (2 entries each) and 2 more fill 2 clusters but for `tail`.
+// A name is made while the old one stands; the old one's entries serve a
+// later name that fits in them.
+TEST(RenamePlan, FatFolderThatGrowsByClusters)
+{
+    const QStringList rows = L({"A1", "A2", "A3", "A4"});
+    const QString longName = QStringLiteral("a name of 15 ch");   // 3 entries
+    const QStringList longNames = {longName + "1", longName.left(14) + "2", longName.left(14) + "3",
+                                   longName.left(14) + "4"};
+    struct TCase {
+        const char* What;
+        QStringList Others;   // the folder's other names, 2 entries each
+        qint64 FreeClusters;
+        qint64 FolderBytes;
+        QStringList NewNames;
+        const char* Expected;
+    } cases[] = {
+        {"tail 6, no free cluster: two long names", {}, 0, 0, longNames, "R R F F "},
+        {"one free cluster more", {}, 1, 0, longNames, "R R R R "},
+        {"a volume with room never refuses", {}, 100000, 0, longNames, "R R R R "},
+        {"the folder says it holds 3 clusters", {}, 0, 768, longNames, "R R R R "},
+        {"tail 2: names as long reuse the old entries", L({"O1", "O2"}), 0, 0, L({"B1", "B2", "a name of 15 ch", "B4"}),
+         "R R F R "},
+        {"full: even a shorter name needs room beside the old one", L({"O1", "O2", "O3"}), 0, 0,
+         L({"B", "C", "D", "E"}), "F F F F "},
+        {"a change of case goes through a hidden name of 2 entries", L({"O1", "O2"}), 0, 0, L({"a1", "A2", "A3", "a4"}),
+         "R U U R "},
+    };
+    for (const TCase& c : cases) {
+        plat::TFileSystemRules sub;
+        sub.IgnoresCase = true;
+        sub.CaseFold = plat::TCaseFold::Ascii;
+        sub.FatNames = plat::TFatNames::AlwaysLong;
+        sub.ClusterBytes = 8 * 32;
+        sub.ExtraEntries = 2;
+        sub.FreeClusters = c.FreeClusters;
+        sub.FolderBytes = c.FolderBytes;
+        EXPECT_EQ(Describe(PlanRenames(rows, c.NewNames, rows + c.Others, true, sub)), c.Expected) << c.What;
+    }
+}
+
 TEST(RenamePlan, PlannerCanBeAskedAgain)
 {
     TRenamePlanner planner;

@@ -3,11 +3,17 @@
 #include "engine/RenameSession.h"
 
 #include "common/TestUtil.h"
+#include "platform/CodePage.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <atomic>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -348,3 +354,113 @@ TEST_F(RenameSessionTest, TagNamesKeepTheNameWhereATagIsMissingAndRefuseAFolderI
 }
 
 } // namespace
+
+namespace {
+
+// What the file at the byte path `path` holds; "" when it cannot be read.
+QByteArray ReadBytes(const QByteArray& path)
+{
+    QByteArray out;
+    if (std::FILE* f = std::fopen(path.constData(), "rb")) {
+        char buf[256];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            out.append(buf, qsizetype(n));
+        std::fclose(f);
+    }
+    return out;
+}
+
+bool Exists(const QByteArray& path)
+{
+    return ::access(path.constData(), F_OK) == 0;
+}
+
+} // namespace
+
+// Names out of Windows archives on subfolders and hidden files: the repair
+// takes them where the listing includes them. A folder keeps what it holds
+// (its own entries are not entered), a name already taken is refused, and
+// undo gives every entry its bytes back.
+TEST_F(RenameSessionTest, LegacyRepairTakesSubfoldersAndHiddenFiles)
+{
+    const QByteArray root = QFile::encodeName(d) + '/';
+    const QByteArray folder = root + "\xD6\xD0\xCE\xC4";          // 中文
+    const QByteArray inner = folder + "/\xC4\xDA\xB2\xBF.txt";     // 内部.txt, inside: left as it is
+    const QByteArray hidden = root + ".\xCE\xC4\xBC\xFE.txt";      // .文件.txt
+    const QByteArray hiddenFolder = root + ".\xC5\xE4\xD6\xC3";    // .配置
+    const QByteArray clash = root + "\xB2\xE2\xCA\xD4";            // 测试, which a folder already has
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(hiddenFolder.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(clash.constData(), 0755), 0);
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("测试")));
+    MakeFile(d + QStringLiteral("/测试"), QStringLiteral("kept.txt"), "kept");
+    for (const auto& [path, content] :
+         {std::pair{inner, QByteArray("inside")}, std::pair{hidden, QByteArray("hidden")},
+          std::pair{clash + "/c.txt", QByteArray("clash")}}) {
+        std::FILE* f = std::fopen(path.constData(), "wb");
+        ASSERT_TRUE(f) << path.constData();
+        std::fwrite(content.constData(), 1, std::size_t(content.size()), f);
+        std::fclose(f);
+    }
+    MakeFile(d, QStringLiteral("plain.txt"), "plain");
+
+    // The files alone, unless the listing asks for more.
+    Session.Load(d, QStringLiteral("/*.*"));
+    EXPECT_EQ(Session.FileNames(), QStringList{QStringLiteral("plain.txt")});
+    struct TCase {
+        TListing Listing;
+        int Rows;
+    } listings[] = {{{true, false}, 4}, {{false, true}, 2}, {{true, true}, 6}};
+    for (const TCase& c : listings) {
+        Session.Load(d, QStringLiteral("/*.*"), {}, c.Listing);
+        EXPECT_EQ(Session.Count(), c.Rows) << c.Listing.Folders << c.Listing.Hidden;
+        for (const QString& name : Session.FileNames())
+            EXPECT_FALSE(name == u"." || name == u"..");
+    }
+
+    Session.Operation.Code = TRenameOperation::opConvertNames;
+    QStringList names;
+    const TRenameSession::TPreview preview = Session.Preview(names);
+    std::map<QString, TPlanOutcome> outcomes;
+    for (int row = 0; row < Session.Count(); ++row)
+        outcomes[plat::DisplayFileName(Session.FileNames()[row]) + (names[row] == Session.FileNames()[row] ? "" : "*")] =
+            preview.Plan.Rows[std::size_t(row)].Outcome;
+    const std::map<QString, TPlanOutcome> expected = {
+        {QStringLiteral("plain.txt"), TPlanOutcome::Unchanged},
+        {QStringLiteral("中文*"), TPlanOutcome::Renamed},
+        {QStringLiteral(".文件.txt*"), TPlanOutcome::Renamed},
+        {QStringLiteral(".配置*"), TPlanOutcome::Renamed},
+        {QStringLiteral("测试*"), TPlanOutcome::TargetTaken},   // the GBK one
+        {QStringLiteral("测试"), TPlanOutcome::Unchanged},
+    };
+    EXPECT_EQ(outcomes.size(), 6u);
+    for (const auto& [name, outcome] : expected)
+        EXPECT_EQ(outcomes[name], outcome) << name.toStdString();
+
+    const TRenameWorkflow::TOutcome out = Session.Apply();
+    EXPECT_EQ(out.Done, 3) << out.Status.toStdString();
+    ASSERT_EQ(out.Rows.size(), 1u);
+    EXPECT_TRUE(out.Rows[0].File.startsWith(QStringLiteral("测试"))) << out.Rows[0].File.toStdString();
+    EXPECT_EQ(ReadBytes(root + "中文/\xC4\xDA\xB2\xBF.txt"), "inside");
+    EXPECT_EQ(ReadBytes(root + ".文件.txt"), "hidden");
+    EXPECT_TRUE(QFileInfo(d + QStringLiteral("/.配置")).isDir());
+    EXPECT_EQ(ReadBytes(clash + "/c.txt"), "clash");
+    EXPECT_EQ(ReadBytes(root + "测试/kept.txt"), "kept");
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(Exists(hidden));
+    // The folder is listed again as it was, subfolders and hidden files too.
+    EXPECT_EQ(Session.Listing(), (TListing{true, true}));
+    EXPECT_EQ(Session.Count(), 6);
+
+    const TRenameWorkflow::TOutcome undone = Session.Undo();
+    EXPECT_EQ(undone.Done, 3) << undone.Status.toStdString();
+    EXPECT_EQ(ReadBytes(inner), "inside");
+    EXPECT_EQ(ReadBytes(hidden), "hidden");
+    EXPECT_TRUE(Exists(hiddenFolder));
+    EXPECT_FALSE(Exists(root + "中文"));
+    // Names Qt's own removal cannot spell.
+    for (const QByteArray& file : {inner, hidden, clash + "/c.txt"})
+        ::unlink(file.constData());
+    for (const QByteArray& dir : {folder, hiddenFolder, clash})
+        ::rmdir(dir.constData());
+}

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -108,8 +109,12 @@ TEST(FullFat, RootFolderWithoutEntriesLeft)
     EXPECT_EQ(out.Done + int(out.Rows.size()) + out.NotTried, 150) << out.Status.toStdString();
 }
 
-// A full volume: a subfolder cannot grow to take longer names. Nothing is
-// lost, and the pass stops at the first refusal.
+// A full volume: a subfolder cannot grow to take longer names. Each cluster
+// holds 64 entries; "photos" holds 60 files of 2 entries each and "." and
+// "..": 6 entries to spare. Odd files get a name of 2 entries, even ones a
+// long name of 5: the plan refuses the long names the folder has no room
+// for, every other rename is made, no refusal comes unforeseen, and
+// nothing is lost or damaged.
 TEST(FullFat, VolumeWithoutAFreeCluster)
 {
     TMountedFs fs;
@@ -119,6 +124,22 @@ TEST(FullFat, VolumeWithoutAFreeCluster)
     ASSERT_TRUE(QDir().mkpath(d));
     for (int i = 1; i <= 60; ++i)
         MakeFile(d, QStringLiteral("IMG_%1.JPG").arg(i), QByteArray::number(i) + QByteArray(1000, 'x'));
+    const std::map<QByteArray, QString> before = FilesByContent(d);
+    auto rename = [](TRenameFile& f, bool apply) {
+        const bool even = f.BaseName().back().digitValue() % 2 == 0;
+        return even ? Insert(f, apply, QStringLiteral(" - a long descriptive name for this photo"), 5)
+                    : Insert(f, apply, QStringLiteral("x"), 1);
+    };
+    {
+        // With clusters to spare nothing is refused.
+        TPass roomy;
+        roomy.List(d);
+        ASSERT_GT(roomy.Files.Rules().FileSystem.FreeClusters, 0);
+        QStringList names;
+        for (int i = 0; i < roomy.Files.GetCount(); ++i)
+            names << rename(*roomy.Files.GetItem(i), false).Name;
+        EXPECT_EQ(roomy.Planner.Plan(names).Counts.Refused, 0);
+    }
     QFile fill(fs.Path() + QStringLiteral("/fill.bin"));
     ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
     const QByteArray block(4096, 'y');
@@ -129,14 +150,52 @@ TEST(FullFat, VolumeWithoutAFreeCluster)
     TPass pass;
     pass.List(d);
     ASSERT_EQ(pass.Files.GetCount(), 60);
-    const TRenameWorkflow::TOutcome out = pass.Apply([](TRenameFile& f, bool apply) {
-        return Insert(f, apply, QStringLiteral(" - a long descriptive name for this photo"), 5);
+    ASSERT_EQ(pass.Files.Rules().FileSystem.FreeClusters, 0);
+    const TRenameWorkflow::TOutcome out = pass.Apply(rename);
+    EXPECT_EQ(pass.Plan.Counts.Renamed, 30);
+    EXPECT_EQ(pass.Plan.Counts.Refused, 30);
+    // Each row is still tried: the plan foresees the room a little short.
+    EXPECT_GE(out.Done, 30) << out.Status.toStdString();
+    EXPECT_EQ(out.NotTried, 0) << out.Status.toStdString();
+    EXPECT_EQ(out.Done + int(out.Rows.size()), 60) << out.Status.toStdString();
+    for (const TRenameReportRow& row : out.Rows) {
+        EXPECT_TRUE(row.Reason.startsWith(QStringLiteral("文件夹已满"))) << row.Reason.toStdString();
+        EXPECT_TRUE(row.File.contains(QStringLiteral("a long descriptive name"))) << row.File.toStdString();
+    }
+    // Every file is there with its content, the odd ones renamed.
+    const std::map<QByteArray, QString> after = FilesByContent(d);
+    ASSERT_EQ(after.size(), 60u) << "files lost";
+    for (const auto& [content, name] : before) {
+        ASSERT_TRUE(after.count(content)) << name.toStdString() << " lost";
+        const bool even = name.at(name.indexOf(u'.') - 1).digitValue() % 2 == 0;
+        if (even)
+            EXPECT_TRUE(after.at(content) == name || after.at(content).startsWith(QStringLiteral("IMG_ - a long")))
+                << after.at(content).toStdString();
+        else
+            EXPECT_EQ(after.at(content), u'x' + name);
+    }
+
+    // Where nothing foresaw the lack of room, the rename itself finds out
+    // before the file is touched: the pass stops at the first refusal.
+    TPass blind;
+    blind.List(d);
+    plat::TFileSystemRules unknown = blind.Files.Rules().FileSystem;
+    unknown.ClusterBytes = 0;
+    blind.Planner.SetFolder(blind.Files.OtherNames(), blind.Names(), true, unknown);
+    const TRenameWorkflow::TOutcome stopped = blind.Apply([](TRenameFile& f, bool apply) {
+        return Insert(f, apply, QStringLiteral(" - another long name that needs room"), 1);
     });
     EXPECT_EQ(FilesByContent(d).size(), 60u) << "files lost";
-    ASSERT_EQ(out.Rows.size(), 1u) << out.Status.toStdString();
-    EXPECT_EQ(out.Rows[0].Reason, QStringLiteral("磁盘或文件夹已满"));
-    EXPECT_GT(out.NotTried, 0);
-    EXPECT_TRUE(out.Status.contains(QStringLiteral("已停止"))) << out.Status.toStdString();
+    ASSERT_EQ(stopped.Rows.size(), 1u) << stopped.Status.toStdString();
+    EXPECT_EQ(stopped.Rows[0].Reason, QStringLiteral("磁盘或文件夹已满"));
+    EXPECT_GT(stopped.NotTried, 0);
+    EXPECT_TRUE(stopped.Status.contains(QStringLiteral("已停止"))) << stopped.Status.toStdString();
+
+    bool checked = false;
+    const QString fsck = fs.UnmountAndCheckFat(&checked);
+    EXPECT_TRUE(fsck.isEmpty()) << fsck.toStdString();
+    if (!checked)
+        std::printf("fsck.vfat is not installed: the image was not checked\n");
 }
 
 // Where fusefat does lose a file while refusing (here the file goes just

@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -402,6 +403,44 @@ TEST_F(RenameOutcomeTest, LegacyNamesAreShownConvertedAndTakenBack)
     EXPECT_EQ(::access(gbk.constData(), F_OK), 0);
     EXPECT_EQ(::access((QFile::encodeName(dir) + "/中文.txt").constData(), F_OK), -1);
     ::unlink(gbk.constData());   // a name Qt's own listing cannot spell
+}
+
+// The second item converts the folder's subfolders and hidden files too:
+// listed for its preview, confirmed as any pass, and the folder tree shows
+// the subfolder's new name. The next listing shows the files alone again.
+TEST_F(RenameOutcomeTest, LegacyRepairOfFoldersAndHiddenFiles)
+{
+    const QString dir = Folder("legacy", {"plain.txt"});
+    const QByteArray root = QFile::encodeName(dir);
+    ASSERT_EQ(::mkdir((root + "/\xD6\xD0\xCE\xC4").constData(), 0755), 0);   // 中文
+    const int fd = ::open((root + "/\xD6\xD0\xCE\xC4/inner.txt").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "inner", 5), 5);
+    ::close(fd);
+    const int hidden = ::open((root + "/.\xB2\xE2\xCA\xD4").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(hidden, 0);   // .测试
+    ::close(hidden);
+    ClickFolder(dir);
+    ASSERT_EQ(Form->FileList()->rowCount(), 1);
+    QTreeWidgetItem* item = Form->tvDirTree->FindPath(dir);
+    ASSERT_NE(item, nullptr);
+    item->setExpanded(true);   // the tree reads the subfolder's old name
+    ASSERT_EQ(item->childCount(), 1);
+    EXPECT_NE(TDirTree::PathOf(item->child(0)), dir + QStringLiteral("/中文"));
+
+    EXPECT_EQ(Form->actConvertNamesAll->text(), QStringLiteral("转换文件名为 UTF-8（包括文件夹和隐藏文件）"));
+    Form->actConvertNamesAll->trigger();
+    ASSERT_EQ(Form->FileList()->rowCount(), 3);
+    EXPECT_EQ(Form->lblPlan->text(), QStringLiteral("将重命名 2 个文件，1 个未改变，0 个冲突"));
+    Apply();
+    EXPECT_EQ(Form->lblResult->text(), QStringLiteral("已重命名 2 个文件，0 个失败"));
+    EXPECT_EQ(NamesIn(dir), QStringList({".测试", "plain.txt", "中文"}));
+    EXPECT_EQ(ReadAll(dir + QStringLiteral("/中文/inner.txt")), "inner");
+    EXPECT_EQ(Form->FileList()->rowCount(), 1);
+    item = Form->tvDirTree->FindPath(dir);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->childCount(), 1);
+    EXPECT_EQ(TDirTree::PathOf(item->child(0)), dir + QStringLiteral("/中文"));
 }
 
 } // namespace
