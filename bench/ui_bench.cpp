@@ -5,8 +5,11 @@
 // one change report per pass.
 //
 // Then the Preview button against the session's preview with its plan, from
-// few refusals to nearly all (what the plan adds to a preview is measured
-// in engine_bench).
+// few refusals to nearly all, and against the window's preview alone: the
+// same list update and repaint with the session's preview without its plan.
+//
+// Then the Preview button at 1,000,000 rows (RALVINOR_BENCH_LARGE_ROWS=N for
+// another count, 0 for none) against LoadFiles of the same folder.
 //
 // Then typing into a field with the folder listed, in bursts of keys 30 ms
 // apart with pauses in which a preview pass starts: the longest gap between
@@ -22,6 +25,7 @@
 #include "UiBench.h"
 
 #include "engine/RenameSession.h"
+#include "engine/Renamefile.h"
 #include "platform/Heap.h"
 #include "ui/DirTree.h"
 #include "ui/FileListModel.h"
@@ -160,16 +164,79 @@ void Run(int count)
     for (const TCase& c : planCases) {
         c.Choose(form);
         engine.Operation = form.Session().Operation;
-        Compare(std::string(" preview+plan ") + c.Name + " " + tag, 9, [&] { engine.Preview(names); },
-                [&] {
-                    form.btnPri->click();
-                    QApplication::processEvents();
-                });
+        const auto windowPass = [&] {
+            form.btnPri->click();
+            QApplication::processEvents();
+        };
+        Compare(std::string(" preview+plan ") + c.Name + " " + tag, 9, [&] { engine.Preview(names); }, windowPass);
         sameNames();
+        // The window's own update with a preview that has no plan: the
+        // previews set, the plan's marks cleared, the list repainted.
+        const auto alonePass = [&] {
+            form.FileList()->EditPreviews([&](QStringList& previews) { engine.Preview(previews, false); });
+            form.FileList()->ClearMarks();
+            QApplication::processEvents();
+        };
+        const std::string what = std::string(" ") + c.Name + " " + tag;
+        const double aloneMs = bench::BestMs(9, alonePass);
+        const double planMs = bench::BestMs(9, windowPass);
+        const double aloneCpu = bench::BestCpuMs(9, alonePass);
+        const double planCpu = bench::BestCpuMs(9, windowPass);
+        bench::Report("window preview alone" + what + " (baseline)", aloneMs);
+        bench::Report("window preview+plan" + what + " vs preview alone", planMs, aloneMs);
+        bench::Report("window preview alone" + what + " cpu (baseline)", aloneCpu);
+        bench::Report("window preview+plan" + what + " vs preview alone cpu", planCpu, aloneCpu);
         std::printf("  (%s)\n", form.lblPlan->text().toUtf8().constData());
     }
 
     bench::RemoveFolder(dir);
+}
+
+// The Preview button on a large folder, `dir` of `count` files, against
+// LoadFiles of the same folder.
+void RunLarge(int count, const QString& dir)
+{
+    const std::string tag = std::to_string(count / 1000) + "k";
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    if (!form.tvDirTree->SelectPath(dir)) {
+        std::fprintf(stderr, "the folder is not in the tree\n");
+        return;
+    }
+    form.btnRefresh->click();
+    QApplication::processEvents();
+    double loadMs = 0, loadCpu = 0;
+    {
+        TRenameFiles files;   // gone, with its memory, before the window's passes
+        const auto load = [&] { files.LoadFiles(dir, QStringLiteral("/*.*")); };
+        loadMs = bench::BestMs(5, load);
+        loadCpu = bench::BestCpuMs(5, load);
+    }
+    bench::Report("LoadFiles " + tag + " (baseline)", loadMs);
+    bench::Report("LoadFiles " + tag + " cpu (baseline)", loadCpu);
+    const std::vector<TCase> cases = {
+        {"ReplaceString (all renamed)", ChooseReplace},
+        {"BaseNameLower (all renamed, case only)",
+         [](TMainForm& f) {
+             f.pgcOp->setCurrentIndex(TMainForm::pageFileName);
+             f.crbFileNameLower->setChecked(true);
+         }},
+        {"Numbering (all renamed)", ChooseNumbering},
+    };
+    for (const TCase& c : cases) {
+        c.Choose(form);
+        const auto windowPass = [&] {
+            form.btnPri->click();
+            QApplication::processEvents();
+        };
+        const double ms = bench::BestMs(5, windowPass);
+        const double cpu = bench::BestCpuMs(5, windowPass);
+        if (form.FileList()->rowCount() != count || form.FileList()->Plan().Counts.Renamed != count)
+            std::fprintf(stderr, "the window did not preview and plan every row\n");
+        bench::Report("window preview+plan " + std::string(c.Name) + " " + tag + " vs LoadFiles", ms, loadMs);
+        bench::Report("window preview+plan " + std::string(c.Name) + " " + tag + " vs LoadFiles cpu", cpu, loadCpu);
+    }
 }
 
 // Types `keys` letters into the numbering prefix in bursts of six, one key
@@ -288,13 +355,29 @@ int main(int argc, char** argv)
             RunMemory(std::atoi(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
         });
     }
+    // "--large COUNT DIR": the large-folder figures (see RunLarge), in a
+    // process of its own.
+    if (argc > 3 && std::strcmp(argv[1], "--large") == 0)
+        return bench::UiMain(argc, argv, [&](int) { RunLarge(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3])); });
     return bench::UiMain(argc, argv, [](int count) {
         Run(count);
         RunTyping(count);
-        for (const char* rows : {"100000", "1000000"}) {
-            const std::string cmd = "'" + QCoreApplication::applicationFilePath().toStdString() + "' --memory " + rows;
-            if (std::system(cmd.c_str()) != 0)
-                std::fprintf(stderr, "the memory figure for %s rows failed\n", rows);
+        const std::string self = "'" + QCoreApplication::applicationFilePath().toStdString() + "'";
+        const auto child = [&](const std::string& args) {
+            if (std::system((self + " " + args).c_str()) != 0)
+                std::fprintf(stderr, "%s failed\n", args.c_str());
+        };
+        child("--memory 100000");
+        // The large folder is made once for both of its figures.
+        const int large = qEnvironmentVariableIsSet("RALVINOR_BENCH_LARGE_ROWS")
+                              ? qEnvironmentVariableIntValue("RALVINOR_BENCH_LARGE_ROWS")
+                              : 1000000;
+        if (large > 0) {
+            const QString dir = bench::MakeFolder(large);
+            const std::string rows = std::to_string(large) + " '" + dir.toStdString() + "'";
+            child("--large " + rows);
+            child("--memory " + rows);
+            bench::RemoveFolder(dir);
         }
     });
 }
