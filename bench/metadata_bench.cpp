@@ -14,25 +14,49 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
+// Runs a tool with its output thrown away; false when it could not be run
+// or failed. Started with posix_spawn rather than QProcess: after a
+// QProcess start this thread (and every thread it then starts) ran the
+// libraries' code markedly slower, which would be charged to whatever the
+// bench timed next.
 bool RunTool(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(program, args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    std::vector<std::string> strings{program.toStdString()};
+    for (const QString& a : args)
+        strings.push_back(QFile::encodeName(a).toStdString());
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return false;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct TTimes {
