@@ -1,6 +1,7 @@
 // Metadata figures against the packaged tools and libraries on the same files:
 //   date taken of 10,000 small JPEG files   vs the exiv2 tool and exiftool, each
 //                                            one process over all the files
+//   a second sort by date taken             vs the first, through a fresh cache
 //   the same files again through the cache  vs the first read
 //   tags of 5,000 MP3 files                 vs a plain loop of TagLib::FileRef
 // Each figure is given in wall-clock time and in CPU time (this process, all
@@ -8,9 +9,11 @@
 // machine; a figure and its baseline are timed in turns.
 #include "BenchUtil.h"
 
+#include "engine/ListSorter.h"
 #include "engine/MetadataBatch.h"
 #include "engine/MetadataCache.h"
 #include "engine/MetadataReader.h"
+#include "engine/Renamefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -174,9 +177,27 @@ void Photos(const QString& dir)
     };
     Compare("TMetadataBatch, date taken of 10,000 JPEG", "exiftool, the same files", 1, exiftool, first);
 
-    // The first read of each turn through a cache of its own, then a second
-    // through the same cache.
+    // The sort by date taken, as the window makes it after each load: the
+    // first through a cache of its own, then a second (a fresh sorter, as
+    // after a reload) through the same cache.
+    TRenameFiles set;
+    set.LoadFiles(dir, QStringLiteral("/*.*"));
     std::shared_ptr<TMetadataCache> cache;
+    const auto sortByTaken = [&] {
+        TListSorter sorter;
+        sorter.SetDateTakenReader(MakeDateTakenReader(cache));
+        if (!sorter.Sort(set, {TSortKey::Taken, false}))
+            std::abort();
+    };
+    Compare(
+        "second sort by date taken, the same cache", "first sort by date taken, a fresh cache", 5,
+        [&] {
+            cache = std::make_shared<TMetadataCache>();
+            sortByTaken();
+        },
+        sortByTaken);
+    // The files read again through the batch, which is told nothing of them
+    // and looks at each.
     Compare(
         "TMetadataBatch, second read through the cache", "TMetadataBatch, first read through a cache", 5,
         [&] {

@@ -554,8 +554,8 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         metadata = std::make_shared<TMetadataCache>();
         session.Operation.Metadata = metadata;
     }
+    TListSorter sorter;
     if (r.Sort != TSortOrder{}) {
-        TListSorter sorter;
         sorter.SetDateTakenReader(MakeDateTakenReader(metadata));
         const std::optional<std::vector<int>> order =
             sorter.Sort(session.Files(), r.Sort, Progress(err, Tr("正在排序…"), clock));
@@ -569,10 +569,16 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     if (r.Operation.NeedsPreparing()) {
         QStringList paths;
         paths.reserve(session.Count());
-        for (int row = 0; row < session.Count(); ++row)
+        // What the sort looked at of a file tells the cache it is unchanged.
+        std::vector<std::optional<TFileStamp>> seen(std::size_t(session.Count()));
+        for (int row = 0; row < session.Count(); ++row) {
             paths.append(session.Entry(row)->FullName());
+            const std::optional<TFileFacts> facts = sorter.Facts(EntryOfRow(session.Order(), row));
+            if (facts && facts->Known)
+                seen[std::size_t(row)] = TFileStamp{facts->Device, facts->Inode, facts->Size, facts->MTimeNs};
+        }
         TMetadataBatch batch(metadata);
-        batch.Read(paths, Progress(err, Tr("正在读取文件信息…"), clock));
+        batch.Read(paths, std::move(seen), Progress(err, Tr("正在读取文件信息…"), clock));
         EndProgressLine(err);
         if (Interrupted.load(std::memory_order_relaxed)) {
             PrintMessage(err, Tr("已取消，没有改动任何文件"));
