@@ -409,14 +409,13 @@ int Utf8SequenceAt(const QByteArray& bytes, qsizetype at)
     return length;
 }
 
-// One field of an output line: UTF-8 text as it is; a backslash, a tab, a
-// newline, another control character or a byte that is not UTF-8 escaped,
-// so that every line splits into its fields and every name reads back.
-QByteArray EscapedField(const QByteArray& bytes)
+// Appends one field of an output line to `out`: UTF-8 text as it is; a
+// backslash, a tab, a newline, another control character or a byte that is
+// not UTF-8 escaped, so that every line splits into its fields and every
+// name reads back.
+void AppendField(QByteArray& out, const QByteArray& bytes)
 {
     static const char hex[] = "0123456789abcdef";
-    QByteArray out;
-    out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == '\\') {
@@ -430,7 +429,13 @@ QByteArray EscapedField(const QByteArray& bytes)
             out += hex[c >> 4];
             out += hex[c & 15];
         } else if (c < 0x80) {
-            out += char(c);
+            // A run of plain characters goes in at once.
+            qsizetype end = i + 1;
+            while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7F && bytes[end] != '\\')
+                ++end;
+            out.append(bytes.constData() + i, end - i);
+            i = end;
+            continue;
         } else if (const int length = Utf8SequenceAt(bytes, i)) {
             out.append(bytes.constData() + i, length);
             i += length;
@@ -442,6 +447,13 @@ QByteArray EscapedField(const QByteArray& bytes)
         }
         ++i;
     }
+}
+
+QByteArray EscapedField(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    AppendField(out, bytes);
     return out;
 }
 
@@ -450,16 +462,21 @@ QByteArray NameField(const QString& name)
     return EscapedField(plat::EncodeFileName(name));
 }
 
+// A report may have a row per file of a large folder: the line is built in
+// one buffer, sized for the usual line at once.
 void PrintRow(std::FILE* out, const QString& oldName, const QString& newName, const char* outcome,
               const QString& reason)
 {
-    QByteArray line = NameField(oldName);
+    QByteArray line;
+    line.reserve(3 * (oldName.size() + newName.size() + reason.size()) + 16);
+    AppendField(line, plat::EncodeFileName(oldName));
     line += '\t';
-    line += NameField(newName);
+    AppendField(line, plat::EncodeFileName(newName));
     line += '\t';
     line += outcome;
     line += '\t';
-    line += EscapedField(reason.toUtf8());
+    if (!reason.isEmpty())
+        AppendField(line, reason.toUtf8());
     line += '\n';
     std::fwrite(line.constData(), 1, std::size_t(line.size()), out);
 }
