@@ -1,6 +1,7 @@
 // Metadata figures against the packaged tools and libraries on the same files:
 //   date taken of 10,000 small JPEG files   vs the exiv2 tool and exiftool, each
 //                                            one process over all the files
+//   a second sort by date taken             vs the first, through a fresh cache
 //   the same files again through the cache  vs the first read
 //   tags of 5,000 MP3 files                 vs a plain loop of TagLib::FileRef
 // Each figure is given in wall-clock time and in CPU time (this process, all
@@ -8,31 +9,57 @@
 // machine; a figure and its baseline are timed in turns.
 #include "BenchUtil.h"
 
+#include "engine/ListSorter.h"
 #include "engine/MetadataBatch.h"
 #include "engine/MetadataCache.h"
 #include "engine/MetadataReader.h"
+#include "engine/Renamefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
+// Runs a tool with its output thrown away; false when it could not be run
+// or failed. Started with posix_spawn rather than QProcess: after a
+// QProcess start this thread (and every thread it then starts) ran the
+// libraries' code markedly slower, which would be charged to whatever the
+// bench timed next.
 bool RunTool(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(program, args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    std::vector<std::string> strings{program.toStdString()};
+    for (const QString& a : args)
+        strings.push_back(QFile::encodeName(a).toStdString());
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return false;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct TTimes {
@@ -150,9 +177,27 @@ void Photos(const QString& dir)
     };
     Compare("TMetadataBatch, date taken of 10,000 JPEG", "exiftool, the same files", 1, exiftool, first);
 
-    // The first read of each turn through a cache of its own, then a second
-    // through the same cache.
+    // The sort by date taken, as the window makes it after each load: the
+    // first through a cache of its own, then a second (a fresh sorter, as
+    // after a reload) through the same cache.
+    TRenameFiles set;
+    set.LoadFiles(dir, QStringLiteral("/*.*"));
     std::shared_ptr<TMetadataCache> cache;
+    const auto sortByTaken = [&] {
+        TListSorter sorter;
+        sorter.SetDateTakenReader(MakeDateTakenReader(cache));
+        if (!sorter.Sort(set, {TSortKey::Taken, false}))
+            std::abort();
+    };
+    Compare(
+        "second sort by date taken, the same cache", "first sort by date taken, a fresh cache", 5,
+        [&] {
+            cache = std::make_shared<TMetadataCache>();
+            sortByTaken();
+        },
+        sortByTaken);
+    // The files read again through the batch, which is told nothing of them
+    // and looks at each.
     Compare(
         "TMetadataBatch, second read through the cache", "TMetadataBatch, first read through a cache", 5,
         [&] {

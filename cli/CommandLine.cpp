@@ -418,14 +418,13 @@ int Utf8SequenceAt(const QByteArray& bytes, qsizetype at)
     return length;
 }
 
-// One field of an output line: UTF-8 text as it is; a backslash, a tab, a
-// newline, another control character or a byte that is not UTF-8 escaped,
-// so that every line splits into its fields and every name reads back.
-QByteArray EscapedField(const QByteArray& bytes)
+// Appends one field of an output line to `out`: UTF-8 text as it is; a
+// backslash, a tab, a newline, another control character or a byte that is
+// not UTF-8 escaped, so that every line splits into its fields and every
+// name reads back.
+void AppendField(QByteArray& out, const QByteArray& bytes)
 {
     static const char hex[] = "0123456789abcdef";
-    QByteArray out;
-    out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == '\\') {
@@ -439,7 +438,13 @@ QByteArray EscapedField(const QByteArray& bytes)
             out += hex[c >> 4];
             out += hex[c & 15];
         } else if (c < 0x80) {
-            out += char(c);
+            // A run of plain characters goes in at once.
+            qsizetype end = i + 1;
+            while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7F && bytes[end] != '\\')
+                ++end;
+            out.append(bytes.constData() + i, end - i);
+            i = end;
+            continue;
         } else if (const int length = Utf8SequenceAt(bytes, i)) {
             out.append(bytes.constData() + i, length);
             i += length;
@@ -451,6 +456,13 @@ QByteArray EscapedField(const QByteArray& bytes)
         }
         ++i;
     }
+}
+
+QByteArray EscapedField(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    AppendField(out, bytes);
     return out;
 }
 
@@ -459,16 +471,21 @@ QByteArray NameField(const QString& name)
     return EscapedField(plat::EncodeFileName(name));
 }
 
+// A report may have a row per file of a large folder: the line is built in
+// one buffer, sized for the usual line at once.
 void PrintRow(std::FILE* out, const QString& oldName, const QString& newName, const char* outcome,
               const QString& reason)
 {
-    QByteArray line = NameField(oldName);
+    QByteArray line;
+    line.reserve(3 * (oldName.size() + newName.size() + reason.size()) + 16);
+    AppendField(line, plat::EncodeFileName(oldName));
     line += '\t';
-    line += NameField(newName);
+    AppendField(line, plat::EncodeFileName(newName));
     line += '\t';
     line += outcome;
     line += '\t';
-    line += EscapedField(reason.toUtf8());
+    if (!reason.isEmpty())
+        AppendField(line, reason.toUtf8());
     line += '\n';
     std::fwrite(line.constData(), 1, std::size_t(line.size()), out);
 }
@@ -563,8 +580,8 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
         metadata = std::make_shared<TMetadataCache>();
         session.Operation.Metadata = metadata;
     }
+    TListSorter sorter;
     if (r.Sort != TSortOrder{}) {
-        TListSorter sorter;
         sorter.SetDateTakenReader(MakeDateTakenReader(metadata));
         const std::optional<std::vector<int>> order =
             sorter.Sort(session.Files(), r.Sort, Progress(err, CommandLine::tr("正在排序…"), clock));
@@ -578,10 +595,16 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
     if (r.Operation.NeedsPreparing()) {
         QStringList paths;
         paths.reserve(session.Count());
-        for (int row = 0; row < session.Count(); ++row)
+        // What the sort looked at of a file tells the cache it is unchanged.
+        std::vector<std::optional<TFileStamp>> seen(std::size_t(session.Count()));
+        for (int row = 0; row < session.Count(); ++row) {
             paths.append(session.Entry(row)->FullName());
+            const std::optional<TFileFacts> facts = sorter.Facts(EntryOfRow(session.Order(), row));
+            if (facts && facts->Known)
+                seen[std::size_t(row)] = TFileStamp{facts->Device, facts->Inode, facts->Size, facts->MTimeNs};
+        }
         TMetadataBatch batch(metadata);
-        batch.Read(paths, Progress(err, CommandLine::tr("正在读取文件信息…"), clock));
+        batch.Read(paths, std::move(seen), Progress(err, CommandLine::tr("正在读取文件信息…"), clock));
         EndProgressLine(err);
         if (Interrupted.load(std::memory_order_relaxed)) {
             PrintMessage(err, CommandLine::tr("已取消，没有改动任何文件"));

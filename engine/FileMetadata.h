@@ -39,6 +39,17 @@ struct TFileMetadata {
     QString Lens;
 };
 
+// What a look at a file on disk (a stat) tells of it: the same file, with
+// the same size and modification time, holds the same metadata.
+struct TFileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0;   // nanoseconds since the epoch
+
+    bool operator==(const TFileStamp&) const = default;
+};
+
 // Reads the metadata of one file. `path` is a full path as the folder
 // search gives it (see plat::DecodeFileName). Implementations never throw
 // and may be called from any thread.
@@ -46,4 +57,8 @@ class IMetadataSource {
 public:
     virtual ~IMetadataSource() = default;
     virtual TFileMetadata Read(const QString& path) = 0;
+    // As Read, for a file the caller has just looked at (the sort took its
+    // status): a cache hands out what it kept of the file while `seen`
+    // matches, without looking at the disk again.
+    virtual TFileMetadata ReadSeen(const QString& path, const TFileStamp& /*seen*/) { return Read(path); }
 };

@@ -61,8 +61,20 @@ TFileFacts ReadFacts(TFolderHandle& folder, const TRenameFile& file)
         facts.Known = true;
         facts.Size = st.st_size;
         facts.MTimeNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        facts.Device = st.st_dev;
+        facts.Inode = st.st_ino;
     }
     return facts;
+}
+
+// The date taken as the local wall-clock time it shows, in ms: photos keep
+// the time where they were taken, and readers give it in local time, which
+// is ordered as it reads without the time-zone look-up a conversion to UTC
+// makes per file. A time given in another zone is made local first.
+qint64 WallClockKey(const QDateTime& t)
+{
+    const QDateTime local = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+    return local.date().toJulianDay() * 86'400'000 + local.time().msecsSinceStartOfDay();
 }
 
 // One row's sort value; rows with equal values keep the search order.
@@ -132,8 +144,11 @@ TDateTakenReader MakeDateTakenReader(std::shared_ptr<IMetadataSource> source)
 {
     if (!source)
         return {};
-    return [source = std::move(source)](const QString& path, const TFileFacts&) -> std::optional<QDateTime> {
-        const TFileMetadata meta = source->Read(path);
+    return [source = std::move(source)](const QString& path, const TFileFacts& facts) -> std::optional<QDateTime> {
+        // The sort has just looked at the file: a cache need not look again.
+        const TFileMetadata meta =
+            facts.Known ? source->ReadSeen(path, {facts.Device, facts.Inode, facts.Size, facts.MTimeNs})
+                        : source->Read(path);
         if (!meta.Taken.isValid())
             return std::nullopt;
         return meta.Taken;
@@ -194,7 +209,7 @@ bool TListSorter::Read(const TRenameFiles& files, bool dates, const TPassProgres
                 try {
                     const std::optional<QDateTime> t = FReader(file.FullName(), facts);
                     if (t && t->isValid())
-                        taken = t->toMSecsSinceEpoch();
+                        taken = WallClockKey(*t);
                 } catch (const std::exception&) {
                 }
             }

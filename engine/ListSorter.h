@@ -19,6 +19,9 @@ struct TFileFacts {
     bool Known = false;   // false: the file could not be read (gone since the load)
     qint64 Size = 0;
     qint64 MTimeNs = 0;   // last change of the content, nanoseconds since the epoch
+    // Which file it is, so that a cache can tell another file put in its place.
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
 };
 
 // Reads a photo's date taken from its metadata; nothing where the file has
@@ -66,7 +69,7 @@ private:
 
     TDateTakenReader FReader;
     std::vector<TFileFacts> FFacts;
-    std::vector<std::optional<qint64>> FTaken;   // ms since the epoch
+    std::vector<std::optional<qint64>> FTaken;   // local wall-clock time in ms
     int FFactsRead = 0;                          // entries 0 .. FFactsRead-1 have their facts
     int FTakenRead = 0;                          // and 0 .. FTakenRead-1 their date taken
 };

@@ -7,6 +7,7 @@
 
 struct TMetadataBatch::TState {
     QStringList Paths;
+    std::vector<std::optional<TFileStamp>> Seen;   // empty, or one per path
     std::vector<TFileMetadata> Results;   // the worker's until Finished
     std::atomic<int> Done{0};
     std::atomic<bool> Stop{false};
@@ -23,20 +24,24 @@ TMetadataBatch::~TMetadataBatch()
     Join();
 }
 
-void TMetadataBatch::Start(const QStringList& paths)
+void TMetadataBatch::Start(const QStringList& paths, std::vector<std::optional<TFileStamp>> seen)
 {
     Cancel();
     Join();
     auto state = std::make_shared<TState>();
     state->Paths = paths;
+    if (seen.size() == std::size_t(paths.size()))
+        state->Seen = std::move(seen);
     state->Results.reserve(std::size_t(paths.size()));
     FState = state;
     FWorker = std::thread([state, source = FSource] {
         try {
-            for (const QString& path : std::as_const(state->Paths)) {
+            for (qsizetype i = 0; i < state->Paths.size(); ++i) {
                 if (state->Stop.load(std::memory_order_acquire))
                     break;
-                state->Results.push_back(source->Read(path));
+                const QString& path = state->Paths.at(i);
+                const std::optional<TFileStamp>* seen = state->Seen.empty() ? nullptr : &state->Seen[std::size_t(i)];
+                state->Results.push_back(seen && *seen ? source->ReadSeen(path, **seen) : source->Read(path));
                 state->Done.store(int(state->Results.size()), std::memory_order_release);
             }
         } catch (...) {
@@ -86,7 +91,13 @@ std::vector<TFileMetadata> TMetadataBatch::Take()
 std::vector<TFileMetadata> TMetadataBatch::Read(const QStringList& paths, const TPassProgress& progress,
                                                 int intervalMs)
 {
-    Start(paths);
+    return Read(paths, {}, progress, intervalMs);
+}
+
+std::vector<TFileMetadata> TMetadataBatch::Read(const QStringList& paths, std::vector<std::optional<TFileStamp>> seen,
+                                                const TPassProgress& progress, int intervalMs)
+{
+    Start(paths, std::move(seen));
     if (progress) {
         const std::shared_ptr<TState> state = FState;
         const int total = int(paths.size());

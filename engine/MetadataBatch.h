@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -26,11 +27,15 @@ public:
     // to there.
     std::vector<TFileMetadata> Read(const QStringList& paths, const TPassProgress& progress = {},
                                     int intervalMs = 50);
+    // As above, with what the caller's own look at each file found where it
+    // has one (`seen` empty or as long as `paths`): see IMetadataSource::ReadSeen.
+    std::vector<TFileMetadata> Read(const QStringList& paths, std::vector<std::optional<TFileStamp>> seen,
+                                    const TPassProgress& progress = {}, int intervalMs = 50);
 
     // The same in pieces, for a caller with an event loop of its own:
     // Start (a batch still running is stopped and waited for first), then
     // poll Finished or Done, then Take, which waits for the worker.
-    void Start(const QStringList& paths);
+    void Start(const QStringList& paths, std::vector<std::optional<TFileStamp>> seen = {});
     void Cancel();
     bool Finished() const;
     int Done() const;

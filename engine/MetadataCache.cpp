@@ -29,29 +29,38 @@ TFileMetadata TMetadataCache::Read(const QString& path)
     struct stat st {};
     if (!ok || ::stat(file.constData(), &st) != 0)
         return FSource->Read(path);
-    TEntry key;
-    key.Device = st.st_dev;
-    key.Inode = st.st_ino;
-    key.Size = st.st_size;
-    key.ModifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    const auto same = [&key](const TEntry& e) {
-        return e.Device == key.Device && e.Inode == key.Inode && e.Size == key.Size
-               && e.ModifiedNs == key.ModifiedNs;
-    };
+    TEntry entry;
+    entry.Stamp.Device = st.st_dev;
+    entry.Stamp.Inode = st.st_ino;
+    entry.Stamp.Size = st.st_size;
+    entry.Stamp.ModifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     {
         const std::lock_guard<std::mutex> lock(FLock);
         const auto it = FEntries.find(path);
-        if (it != FEntries.end() && same(it->second))
+        if (it != FEntries.end() && it->second.Stamp == entry.Stamp)
             return it->second.Metadata;
     }
     // Read outside the lock: other threads go on with their own files. The
     // status was taken before the read, so a file changed meanwhile is read
     // again next time.
-    key.Metadata = FReader ? FReader->Read(path, st) : FSource->Read(path);
+    entry.Metadata = FReader ? FReader->Read(path, st) : FSource->Read(path);
     const std::lock_guard<std::mutex> lock(FLock);
     if (FEntries.size() >= kMaxEntries)
         FEntries.clear();
-    return FEntries.insert_or_assign(path, std::move(key)).first->second.Metadata;
+    return FEntries.insert_or_assign(path, std::move(entry)).first->second.Metadata;
+}
+
+TFileMetadata TMetadataCache::ReadSeen(const QString& path, const TFileStamp& seen)
+{
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        const auto it = FEntries.find(path);
+        if (it != FEntries.end() && it->second.Stamp == seen)
+            return it->second.Metadata;
+    }
+    // Kept under another stamp or not at all: the disk decides, and the
+    // entry is keyed by what the read's own look found.
+    return Read(path);
 }
 
 void TMetadataCache::Clear()

@@ -11,8 +11,9 @@
 
 // What a source read, kept per file and handed out again while the file is
 // unchanged: same path, same file (device and inode), same size and same
-// modification time. Shared by whoever asks about the listed files (the
-// sort by date taken, the name operations) and safe to use from several
+// modification time (its TFileStamp). Shared by whoever asks about the
+// listed files (the sort by date taken, the name operations) and safe to
+// use from several
 // threads at once. A path that cannot be looked at is passed to the source
 // each time and not kept.
 class TMetadataReader;
@@ -24,15 +25,15 @@ public:
     explicit TMetadataCache(std::shared_ptr<IMetadataSource> source);
 
     TFileMetadata Read(const QString& path) override;
+    // A file kept under `path` with the stamp `seen` is handed out as kept;
+    // any other is looked at and read as by Read.
+    TFileMetadata ReadSeen(const QString& path, const TFileStamp& seen) override;
     void Clear();
     int Count() const;
 
 private:
     struct TEntry {
-        std::uint64_t Device = 0;
-        std::uint64_t Inode = 0;
-        std::int64_t Size = 0;
-        std::int64_t ModifiedNs = 0;
+        TFileStamp Stamp;   // as a stat taken before the read gave it
         TFileMetadata Metadata;
     };
     std::shared_ptr<IMetadataSource> FSource;

@@ -128,8 +128,7 @@ void Unreadable(TFileMetadata& m)
     m = fresh;
 }
 
-template <typename TData, typename TKey>
-std::string ValueOf(const TData& data, const TKey& key)
+std::string ValueOf(const Exiv2::XmpData& data, const Exiv2::XmpKey& key)
 {
     const auto it = data.findKey(key);
     return it == data.end() ? std::string() : it->toString();
@@ -156,14 +155,27 @@ void ReadPhoto(const QByteArray& file, TFileMetadata& m)
         if (!image.get())
             return Unreadable(m);
         image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
+        // The wanted EXIF fields in one pass, told by their tag numbers:
+        // a look-up by key builds the key text of every field it passes.
+        std::string exifOriginal, exifDigitized, exifModel, exifLens;
+        const auto keep = [](std::string& to, const Exiv2::Exifdatum& d, const Exiv2::ExifKey& key) {
+            if (to.empty() && d.tag() == key.tag() && d.ifdId() == key.ifdId())
+                to = d.toString();
+        };
+        for (const Exiv2::Exifdatum& d : image->exifData()) {
+            keep(exifOriginal, d, original);
+            keep(exifDigitized, d, digitized);
+            keep(exifModel, d, model);
+            keep(exifLens, d, lens);
+        }
         const Exiv2::XmpData& xmp = image->xmpData();
+        const bool hasXmp = !xmp.empty();
         const std::pair<TTakenSource, std::string> dates[] = {
-            {TTakenSource::DateTimeOriginal, ValueOf(exif, original)},
-            {TTakenSource::DateTimeOriginal, ValueOf(xmp, xmpOriginal)},
-            {TTakenSource::DateTimeOriginal, ValueOf(xmp, xmpCreated)},
-            {TTakenSource::CreateDate, ValueOf(exif, digitized)},
-            {TTakenSource::CreateDate, ValueOf(xmp, xmpCreate)},
+            {TTakenSource::DateTimeOriginal, exifOriginal},
+            {TTakenSource::DateTimeOriginal, hasXmp ? ValueOf(xmp, xmpOriginal) : std::string()},
+            {TTakenSource::DateTimeOriginal, hasXmp ? ValueOf(xmp, xmpCreated) : std::string()},
+            {TTakenSource::CreateDate, exifDigitized},
+            {TTakenSource::CreateDate, hasXmp ? ValueOf(xmp, xmpCreate) : std::string()},
         };
         for (const auto& [source, text] : dates) {
             // Photos keep the wall-clock time where they were taken, which
@@ -175,8 +187,8 @@ void ReadPhoto(const QByteArray& file, TFileMetadata& m)
                 break;
             }
         }
-        m.CameraModel = Trimmed(ValueOf(exif, model));
-        m.Lens = Trimmed(ValueOf(exif, lens));
+        m.CameraModel = Trimmed(exifModel);
+        m.Lens = Trimmed(exifLens);
         const bool any = m.Taken.isValid() || !m.CameraModel.isEmpty() || !m.Lens.isEmpty();
         m.Status = any ? TMetaStatus::Ok : TMetaStatus::NoData;
     } catch (...) {

@@ -343,6 +343,13 @@ TEST(CommandLine, DateNamesFromTheDateTaken)
     EXPECT_EQ(Fields(sorted.Lines[0]).value(0), "d.jpg");
     EXPECT_EQ(Fields(sorted.Lines[1]).value(0), "a.jpg");
     EXPECT_EQ(Fields(sorted.Lines[2]).value(0), "b.jpg");
+    // Named in that order: the names take the dates the sort read.
+    const TRun namedSorted = RunCli(
+        Args({"--dry-run", "--date", "yyyyMMdd_HHmmss", "--date-source", "taken", "--sort", "taken"}, again.path()));
+    ASSERT_EQ(namedSorted.Lines.size(), 5);
+    EXPECT_EQ(namedSorted.Lines[0].toStdString(), "d.jpg\t20200101_000000.jpg\trename\t");
+    EXPECT_EQ(namedSorted.Lines[1].toStdString(), "a.jpg\t20230714_093005.jpg\trename\t");
+    EXPECT_EQ(namedSorted.Lines[2].toStdString(), "b.jpg\t20230714_093005_1.jpg\trename\t");
 
     const TRun clash =
         RunCli(Args({"--date", "yyyyMMdd_HHmmss", "--date-source", "taken", "--no-dedupe"}, again.path()));

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -559,6 +560,77 @@ TEST_F(TMetadataFixture, CacheReadsAFileAgainOnlyWhenItChanged)
     EXPECT_EQ(cache.Read(gone).Status, TMetaStatus::Unreadable);
     EXPECT_EQ(source->Reads.load(), 6);
     EXPECT_EQ(cache.Count(), 1);
+}
+
+// A caller that has just looked at a file (the sort) hands the cache what it
+// saw: an unchanged file is handed out as kept, a changed one read again.
+TEST_F(TMetadataFixture, CacheTakesTheCallersLookAtAFile)
+{
+    const auto stampOf = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return TFileStamp{st.st_dev, st.st_ino, st.st_size,
+                          std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    };
+    const auto touch = [](const QString& path, long addNs) {
+        const QByteArray file = QFile::encodeName(path);
+        struct stat st {};
+        ::stat(file.constData(), &st);
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        times[1].tv_nsec = (times[1].tv_nsec + addNs) % 1000000000;
+        return ::utimensat(AT_FDCWD, file.constData(), times, 0) == 0;
+    };
+    struct TCase {
+        const char* Change;
+        std::function<bool(const QString& path, const QString& other)> Make;
+        QString CameraModel;   // what the second read finds
+    };
+    const TCase cases[] = {
+        {"none", [](const QString&, const QString&) { return true; }, QStringLiteral("Canon EOS R5")},
+        {"another file moved into its place",
+         [](const QString& path, const QString& other) {
+             return ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
+         },
+         QString()},
+        {"rewritten with another model, its time set back",
+         [&](const QString& path, const QString&) {
+             struct stat st {};
+             ::stat(QFile::encodeName(path).constData(), &st);
+             const QString error = RunTool(QStringLiteral("exiftool"),
+                                           {"-q", "-overwrite_original_in_place", "-Model=A longer model", path});
+             timespec times[2] = {st.st_atim, st.st_mtim};
+             return error.isEmpty() && ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+         },
+         QStringLiteral("A longer model")},
+        {"touched only", [&](const QString& path, const QString&) { return touch(path, 1000); },
+         QStringLiteral("Canon EOS R5")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Change);
+        QTemporaryDir dir;
+        const QString a = dir.path() + QStringLiteral("/a.jpg");
+        const QString b = dir.path() + QStringLiteral("/b.jpg");
+        ASSERT_TRUE(QFile::copy(FixturePath("same_a.jpg"), a));
+        ASSERT_TRUE(QFile::copy(FixturePath("created.jpg"), b));
+        auto source = std::make_shared<TCountingSource>();
+        TMetadataCache cache(source);
+        const TFileStamp before = stampOf(a);
+        EXPECT_EQ(cache.ReadSeen(a, before).CameraModel, QStringLiteral("Canon EOS R5"));
+        EXPECT_EQ(source->Reads.load(), 1);
+
+        ASSERT_TRUE(c.Make(a, b));
+        const TFileStamp after = stampOf(a);
+        const int reads = after == before ? 1 : 2;
+        EXPECT_EQ(cache.ReadSeen(a, after).CameraModel, c.CameraModel);
+        EXPECT_EQ(source->Reads.load(), reads);
+        // Seen again as it is now, or with the stamp from before the change:
+        // either way it is not read a third time, and nothing stale comes back.
+        EXPECT_EQ(cache.ReadSeen(a, after).CameraModel, c.CameraModel);
+        EXPECT_EQ(cache.ReadSeen(a, before).CameraModel, c.CameraModel);
+        EXPECT_EQ(cache.Read(a).CameraModel, c.CameraModel);
+        EXPECT_EQ(source->Reads.load(), reads);
+        EXPECT_EQ(cache.Count(), 1);
+    }
 }
 
 // Two threads asking about the same files at once get the same answers.
