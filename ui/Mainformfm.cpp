@@ -122,7 +122,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::ConnectHandlers()
 {
     tvDirTree->OnClick = Guarded([this] { tvDirTreeClick(tvDirTree); });
-    connect(cbbExt, &QComboBox::currentTextChanged, this, Guarded([this] { tvDirTreeClick(cbbExt); }));
+    connect(cbbExt, &QComboBox::currentTextChanged, this, Guarded([this] { cbbExtChange(cbbExt); }));
     connect(btnRefresh, &QPushButton::clicked, this, Guarded([this] { btnRefreshClick(btnRefresh); }));
     connect(btnPri, &QPushButton::clicked, this, Guarded([this] { btnPriClick(btnPri); }));
     connect(pgcOp, &QTabWidget::currentChanged, this, Guarded([this] { pgcOpChange(pgcOp); }));
@@ -190,7 +190,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     // Taken before the folder is read: a change during the reading shows.
     FListedStamp = StampOf(folder);
     TProgressMonitor monitor(this, QStringLiteral("正在读取文件夹…"), ProgressTiming);
-    FSession.Load(folder, u'/' + cbbExt->currentText(), monitor.Progress());
+    LoadListing(folder, monitor.Progress());
     monitor.Close();
     FSorter.Reset();
     // The chosen order outlives the listing; a cancelled sort shows the
@@ -556,6 +556,8 @@ bool TMainForm::FolderChangedOnDisk() const
         return true;
     if (!FListedStamp.Racy)
         return false;
+    if (FSession.Selected())
+        return SelectionChangedOnDisk();
     // The times cannot tell: the names can.
     TStringList paths;
     QStringList others;
@@ -674,6 +676,7 @@ bool TMainForm::OpenFolder(const QString& folder)
 {
     if (!tvDirTree->RevealPath(folder))
         return false;
+    FSession.ForgetSelection();   // the whole folder, even the one listed
     btnRefreshClick(tvDirTree);
     return true;
 }
