@@ -186,6 +186,8 @@ TEST_F(StartFolderWindowTest, GivenFilesStayTheRowsUntilTheFilterChanges)
     uitest::AnswerBox(QMessageBox::Ok, &seen);
     Click(Form->btnApp);
     ASSERT_TRUE(seen.Seen);
+    // The folder as listed is the folder on disk: no reread, no note.
+    EXPECT_EQ(seen.Text, QStringLiteral("将重命名 2 个文件\n确定应用新文件名吗？"));
     EXPECT_EQ(testutil::NamesIn(dir), QStringList({"A.txt", "C.jpg", "b.txt", "d.txt"}));
     EXPECT_EQ(Rows(), QStringList({"A.txt", "C.jpg"}));
     EXPECT_EQ(filter->placeholderText(), QStringLiteral("已选 2 个文件"));
