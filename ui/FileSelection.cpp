@@ -1,6 +1,8 @@
 // The main window listing a selection of a folder's files, as a file
 // manager passes the files its user picked: only they are rows, the filter
 // box says so, and a reload, Apply and Undo keep them.
+#include "ui/FileSelection.h"
+
 #include "ui/Mainformfm.h"
 
 #include "platform/StringList.h"
@@ -90,18 +92,18 @@ void TMainForm::cbbExtChange(QObject* sender)
     tvDirTreeClick(sender);
 }
 
-bool TMainForm::SelectionChangedOnDisk() const
+bool SelectionChangedOnDisk(const TRenameSession& session)
 {
     // The selection was listed out of every entry of the folder: rows and
     // others together, whatever their order, are what the folder held.
     TStringList paths;
     QStringList now;
-    qel::GetFileList(&paths, FSession.Folder() + FSession.Mask(), 128, {}, &now);
+    qel::GetFileList(&paths, session.Folder() + session.Mask(), 128, {}, &now);
     for (int i = 0; i < paths.Count(); ++i) {
         const QString& path = paths.Strings(i);
         now.append(path.mid(path.lastIndexOf(u'/') + 1));
     }
-    const TRenameFiles& files = FSession.Files();
+    const TRenameFiles& files = session.Files();
     QStringList then = files.OtherNames();
     for (int i = 0; i < files.GetCount(); ++i)
         then.append(files.GetItem(i)->FileName);

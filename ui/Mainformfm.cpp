@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/DirTree.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FileSelection.h"
 #include "ui/FileListModel.h"
 #include "ui/FileListView.h"
 #include "ui/Placement.h"
@@ -557,7 +558,7 @@ bool TMainForm::FolderChangedOnDisk() const
     if (!FListedStamp.Racy)
         return false;
     if (FSession.Selected())
-        return SelectionChangedOnDisk();
+        return SelectionChangedOnDisk(FSession);
     // The times cannot tell: the names can.
     TStringList paths;
     QStringList others;

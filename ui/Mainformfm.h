@@ -310,9 +310,6 @@ private:
     // The filter was typed or picked: a selection gives way to the folder
     // through the filter; otherwise as a click on the tree.
     void cbbExtChange(QObject* sender);
-    // Whether the listed folder's entries differ from those the listing of
-    // the selection saw.
-    bool SelectionChangedOnDisk() const;
 
     // The date and tag pages (MainformMeta.cpp).
     std::shared_ptr<TMetadataCache> FMetadata;
