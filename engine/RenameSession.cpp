@@ -2,10 +2,34 @@
 
 #include "engine/RenameTexts.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
 void TRenameSession::Load(const QString& dir, const QString& mask, const TPassProgress& progress, TListing listing)
+{
+    LoadRows(dir, mask, progress, listing, nullptr);
+    FSelected = false;
+    FSelection = QStringList();
+}
+
+void TRenameSession::LoadSelected(const QString& dir, const QStringList& names, const TPassProgress& progress)
+{
+    LoadRows(dir, QStringLiteral("/*"), progress, TListing(), &names);
+    FSelected = true;
+    // What is listed is what stays selected: a file gone since drops out.
+    FSelection = FNames;
+}
+
+void TRenameSession::ForgetSelection()
+{
+    FSelected = false;
+    FSelection = QStringList();
+}
+
+void TRenameSession::LoadRows(const QString& dir, const QString& mask, const TPassProgress& progress,
+                              TListing listing, const QStringList* only)
 {
     AbandonPreview();   // its rows are about to go
     // The old names go first, so that the new listing can reuse their memory.
@@ -13,7 +37,7 @@ void TRenameSession::Load(const QString& dir, const QString& mask, const TPassPr
     FOrder.clear();
     FPlanner.SetFolder(QStringList(), QStringList(), false);
     FIndexed = false;
-    FFiles.LoadFiles(dir, mask, progress, listing);
+    FFiles.LoadFiles(dir, mask, progress, listing, only);
     const int count = FFiles.GetCount();
     FNames.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -138,6 +162,28 @@ TRenameWorkflow::TOutcome TRenameSession::Undo(const TPassProgress& progress, co
     return FWorkflow.Undo(Reload(reload), progress);
 }
 
+void TRenameSession::FollowChanges()
+{
+    const std::vector<TNameChange>& changes = FWorkflow.LastChanges();
+    if (!FSelected || changes.empty() || FWorkflow.LastChangesFolder() != PassFolder(FFolder))
+        return;
+    // In the order the pass made them: a name one file let go of may be
+    // the name the next one took.
+    QHash<QString, qsizetype> at;
+    at.reserve(FSelection.size());
+    for (qsizetype i = 0; i < FSelection.size(); ++i)
+        at.insert(FSelection[i], i);
+    for (const TNameChange& change : changes) {
+        const auto it = at.constFind(change.From);
+        if (it == at.constEnd())
+            continue;
+        const qsizetype i = it.value();
+        at.erase(it);
+        FSelection[i] = change.To;
+        at.insert(change.To, i);
+    }
+}
+
 TRenamePlan TRenameSession::Plan(const QStringList& newNames)
 {
     AbandonPreview();   // the planner is the pass's
@@ -162,10 +208,18 @@ TRenamePlanner& TRenameSession::Planner()
 
 std::function<void()> TRenameSession::Reload(const std::function<void()>& reload)
 {
-    if (reload)
-        return reload;
-    return [this] {
+    return [this, reload] {
+        FollowChanges();
+        if (reload) {
+            reload();
+            return;
+        }
         const QString dir = FFolder, mask = FMask;
-        Load(dir, mask, {}, Listing());
+        if (FSelected) {
+            const QStringList names = FSelection;
+            LoadSelected(dir, names);
+        } else {
+            Load(dir, mask, {}, Listing());
+        }
     };
 }

@@ -40,6 +40,22 @@ public:
     // `listing` adds subfolders and hidden names (the legacy-name repair
     // takes them too).
     void Load(const QString& dir, const QString& mask, const TPassProgress& progress = {}, TListing listing = {});
+    // Lists only the files of `dir` named in `names` (file names without
+    // the folder, as the folder search spells them), in the search's order,
+    // as Load would list them with the mask "/*": a name that is no such
+    // file now (gone, hidden, a folder) is left out. The folder's other
+    // entries are no rows, yet a plan still knows them, so no rename goes
+    // over one. Apply and Undo keep the selection on the files they rename:
+    // their reload lists them under their new names.
+    void LoadSelected(const QString& dir, const QStringList& names, const TPassProgress& progress = {});
+    // Whether the rows are a selection (LoadSelected) rather than every file
+    // the mask matches, and its names: the listed ones, in the search's
+    // order, followed through the renames of the last Apply or Undo.
+    bool Selected() const { return FSelected; }
+    const QStringList& Selection() const { return FSelection; }
+    // Lets go of the selection: the rows stay until the next load, and the
+    // reload of Apply and Undo lists the folder through Mask.
+    void ForgetSelection();
     // The folder, mask and listing of the last load.
     const QString& Folder() const { return FFolder; }
     const QString& Mask() const { return FMask; }
@@ -81,7 +97,8 @@ public:
 
     // Renames every row by the operation, in row order, never over a file;
     // then `reload` lists the folder again (by default: Load of the same
-    // folder and mask). A stop from `progress` leaves the rest untried.
+    // folder and mask, or LoadSelected of the selection). A stop from
+    // `progress` leaves the rest untried.
     TRenameWorkflow::TOutcome Apply(const TPassProgress& progress = {}, const std::function<void()>& reload = {});
     // Takes back the last apply, or the newest pass of the listed folder,
     // then reloads as Apply does.
@@ -96,6 +113,8 @@ private:
     TRenameFiles FFiles;
     QString FFolder;
     QString FMask;
+    bool FSelected = false;
+    QStringList FSelection;
     TRowOrder FOrder;
     QStringList FNames;
     // The listed folder, indexed at most once per load, when a plan first
@@ -118,5 +137,9 @@ private:
     TPass FPass;
 
     TRenamePlanner& Planner();
+    void LoadRows(const QString& dir, const QString& mask, const TPassProgress& progress, TListing listing,
+                  const QStringList* only);
     std::function<void()> Reload(const std::function<void()>& reload);
+    // Gives the selection the names the last pass gave its files.
+    void FollowChanges();
 };

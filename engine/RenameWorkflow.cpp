@@ -77,6 +77,8 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
                                                  const QString& operation)
 {
     const int count = files.GetCount();
+    FChanges.clear();
+    FChangesFolder.clear();
     // The names this pass gives, planned first: a refusal the plan foresees
     // is reported with its reason rather than the system's bare one.
     QStringList names;
@@ -163,6 +165,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
                 journal.Refused(k, err);
         }
         if (k >= 0 && err == 0) {
+            FChanges.push_back({item->FileName, names[i]});
             item->NewFullName = std::move(target);
             ++out.Done;
             goneInARow = 0;
@@ -205,6 +208,7 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Apply(TRenameFiles& files, const TOpe
     }
     const bool journalEnded = rows.empty() || journal.End(int(rows.size()) - triedRows);
 
+    FChangesFolder = folder;
     reload();
     // Kept past the reload even when it lists another folder: the renames
     // were made in this one. An apply that renamed nothing keeps the last.
@@ -282,6 +286,8 @@ QString TRenameWorkflow::UndoQuestion(const QString& listedFolder) const
 
 TRenameWorkflow::TOutcome TRenameWorkflow::Undo(const std::function<void()>& reload, const TPassProgress& progress)
 {
+    FChanges.clear();
+    FChangesFolder.clear();
     TPassEntry entry;
     if (!Target(entry)) {
         reload();
@@ -290,6 +296,11 @@ TRenameWorkflow::TOutcome TRenameWorkflow::Undo(const std::function<void()>& rel
         return RestoreOutcome(nothing);
     }
     const TRestoreReport report = FHistory.Undo(entry.Id, progress);
+    for (const TRestoreRow& r : report.Rows) {
+        if (r.Outcome == TRestoreOutcome::Restored)
+            FChanges.push_back({r.Name, r.OldName});
+    }
+    FChangesFolder = entry.Folder;
     reload();
     return RestoreOutcome(report);
 }

@@ -21,6 +21,12 @@ struct TRenameReportRow {
     int Row = -1;     // the row of an apply pass, as the list shows it
 };
 
+// A file a pass gave another name, within the pass's folder.
+struct TNameChange {
+    QString From;
+    QString To;
+};
+
 // The apply and undo passes over the listed folder: the plan of the new
 // names, the journal on disk written before the first rename, the renames
 // one at a time in the order the list shows them, and what the user is told
@@ -100,12 +106,20 @@ public:
     // Nothing to take back until a folder is listed or a pass renames.
     void Forget();
 
+    // The names the last apply or undo changed, in the order it changed
+    // them, and the folder it changed them in (as PassFolder gives it). Set
+    // before the pass's `reload`, so that a reload can follow the files.
+    const std::vector<TNameChange>& LastChanges() const { return FChanges; }
+    const QString& LastChangesFolder() const { return FChangesFolder; }
+
 private:
     bool Target(TPassEntry& entry) const;
 
     TPassHistory FHistory;
     QString FLastId;   // the last apply's pass
     QString FListed;   // the listed folder, as passes name their folders
+    std::vector<TNameChange> FChanges;
+    QString FChangesFolder;
 };
 
 // The folder a pass in `dir` names in its journal: absolute, without "."

@@ -7,6 +7,7 @@
 #include "platform/LegacyName.h"
 #include "support/QelFile.h"
 
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <cerrno>
@@ -132,6 +133,30 @@ QString Joined(QStringView a, QStringView b)
 std::u16string_view U16(QStringView s)
 {
     return {s.utf16(), std::size_t(s.size())};
+}
+
+// Keeps the paths whose file name is one of `names`, each with its inode
+// number; the names of the others join `others`.
+void KeepNamed(QStringList& paths, std::vector<std::uint64_t>& inodes, const QStringList& names, QStringList& others)
+{
+    const QSet<QString> wanted(names.begin(), names.end());
+    inodes.resize(std::size_t(paths.size()), 0);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        if (!wanted.contains(name)) {
+            others.append(name);
+            continue;
+        }
+        if (kept != i) {
+            paths[kept] = std::move(paths[i]);
+            inodes[std::size_t(kept)] = inodes[std::size_t(i)];
+        }
+        ++kept;
+    }
+    paths.resize(kept);
+    inodes.resize(std::size_t(kept));
 }
 
 } // namespace
@@ -451,7 +476,7 @@ TRenameFiles::~TRenameFiles()
 }
 
 void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress,
-                             TListing listing)
+                             TListing listing, const QStringList* only)
 {
     Items->Clear();
     FileList->Clear();
@@ -467,6 +492,8 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
             return progress(int(std::min<qsizetype>(read, INT_MAX)), 0, lastName.toString());
         };
     ListFolder(FileList, dir, mask, listing, &FOtherNames, &FInodes, reading);
+    if (only)
+        KeepNamed(FileList->List(), FInodes, *only, FOtherNames);
     const int n = FileList->Count();
     Items->Reserve(n);
     const TRenameFile* previous = nullptr;

@@ -111,9 +111,12 @@ public:
     // name read, with a total of 0 (not known yet): a stop there lists
     // nothing. Then of every 256th entry made, and of the last; a stop there
     // keeps the entries made so far.
-    // `listing` adds subfolders and hidden names to the files the mask matches.
+    // `listing` adds subfolders and hidden names to the files the mask
+    // matches. With `only`, lists just the files of those names (file names
+    // without the folder) among those; the folder's other entries join
+    // OtherNames, so that they still stand in a rename's way.
     void LoadFiles(const QString& dir, const QString& mask, const TPassProgress& progress = {},
-                   TListing listing = {});
+                   TListing listing = {}, const QStringList* only = nullptr);
     TRenameFile* GetItem(int index) const { return Items->Get(index); }
     int GetCount() const { return Items->Count(); }
     // What the listed folder's file system takes, and its case rule, as

@@ -1435,6 +1435,14 @@ Apply the new names?</translation>
         <source>转换文件名为 %1（包括文件夹和隐藏文件）</source>
         <translation>Convert names to %1 (folders and hidden files too)</translation>
     </message>
+    <message>
+        <source>已选 %1 个文件</source>
+        <translation>%1 files chosen</translation>
+    </message>
+    <message>
+        <source>。输入或选择过滤条件，或选择其他文件夹，即列出文件夹中的全部文件。</source>
+        <translation>. Type or pick a filter, or choose another folder, to list all the files of the folder.</translation>
+    </message>
 </context>
 <context>
     <name>TSkinCtrlModule</name>

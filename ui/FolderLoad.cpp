@@ -2,6 +2,7 @@
 
 #include "engine/RenameSession.h"
 #include "support/QelFile.h"
+#include "ui/FileSelection.h"
 #include "ui/ProgressMonitor.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ bool FolderChangedOnDisk(const TRenameSession& session, const TFolderStamp& list
         return true;
     if (!listed.Racy)
         return false;
+    if (session.Selected())
+        return SelectionChangedOnDisk(session);
     // The times cannot tell: the names can.
     TStringList paths;
     QStringList others;
@@ -49,13 +52,13 @@ bool FolderChangedOnDisk(const TRenameSession& session, const TFolderStamp& list
     return false;
 }
 
-TFolderLoad TFolderLoad::Run(TRenameSession& session, const QString& folder, const QString& mask,
-                             const TListing& listing, QWidget* owner, const TProgressTiming& timing)
+TFolderLoad TFolderLoad::Run(const QString& folder, const std::function<void(const TPassProgress&)>& read,
+                             QWidget* owner, const TProgressTiming& timing)
 {
     TFolderLoad load;
     load.Stamp = TFolderStamp::Of(folder);
     TProgressMonitor monitor(owner, QCoreApplication::translate("TMainForm", "正在读取文件夹…"), timing);
-    session.Load(folder, mask, monitor.Progress(), listing);
+    read(monitor.Progress());
     monitor.Close();
     load.Cancelled = monitor.Cancelled();
     load.Total = monitor.Total();

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/Renamefile.h"
+#include "engine/PassProgress.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 class TRenameSession;
@@ -32,10 +34,10 @@ struct TFolderLoad {
     bool Cancelled = false;  // the user stopped the reading
     int Total = 0;           // the entries the reading had found when it stopped
 
-    // Reads the files of `folder` that match `mask` (and what `listing`
-    // adds beside them) into `session`, with the progress window over `owner`.
-    static TFolderLoad Run(TRenameSession& session, const QString& folder, const QString& mask,
-                           const TListing& listing, QWidget* owner, const TProgressTiming& timing);
+    // Reads `folder` through `read` (the window's listing of it into its
+    // session), with the progress window over `owner`.
+    static TFolderLoad Run(const QString& folder, const std::function<void(const TPassProgress&)>& read,
+                           QWidget* owner, const TProgressTiming& timing);
 
     // The status line after the load, once the list shows `listed` rows
     // whose plan reads `plan`: what a stopped reading or a cancelled sort

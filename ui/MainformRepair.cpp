@@ -9,6 +9,7 @@
 void TMainForm::actConvertNamesAllExecute(QObject* sender)
 {
     {
+        FSession.ForgetSelection();   // the whole folder, its subfolders too
         FListing = TListing{true, true};
         const auto filesAgain = qScopeGuard([this] { FListing = TListing(); });
         btnRefreshClick(sender);

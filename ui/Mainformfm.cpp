@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/DirTree.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FileSelection.h"
 #include "ui/FileListModel.h"
 #include "ui/FileListView.h"
 #include "ui/OperationPages.h"
@@ -77,7 +78,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::ConnectHandlers()
 {
     tvDirTree->OnClick = Guarded([this] { tvDirTreeClick(tvDirTree); });
-    connect(cbbExt, &QComboBox::currentTextChanged, this, Guarded([this] { tvDirTreeClick(cbbExt); }));
+    connect(cbbExt, &QComboBox::currentTextChanged, this, Guarded([this] { cbbExtChange(cbbExt); }));
     connect(btnRefresh, &QPushButton::clicked, this, Guarded([this] { btnRefreshClick(btnRefresh); }));
     connect(btnPri, &QPushButton::clicked, this, Guarded([this] { btnPriClick(btnPri); }));
     connect(pgcOp, &QTabWidget::currentChanged, this, Guarded([this] { pgcOpChange(pgcOp); }));
@@ -148,8 +149,10 @@ void TMainForm::btnRefreshClick(QObject* sender)
     FLivePreview->Stop();
     FFileList->Reset(QStringList());
     const QString previous = FSession.Folder();
-    const TFolderLoad load =
-        TFolderLoad::Run(FSession, tvDirTree->GetPath(), u'/' + cbbExt->currentText(), FListing, this, ProgressTiming);
+    const QString folder = tvDirTree->GetPath();
+    const TFolderLoad load = TFolderLoad::Run(
+        folder, [this, &folder](const TPassProgress& progress) { LoadListing(folder, progress); }, this,
+        ProgressTiming);
     FListedStamp = load.Stamp;
     FSorter.Reset();
     // The chosen order outlives the listing; a cancelled sort shows the
@@ -312,6 +315,7 @@ bool TMainForm::OpenFolder(const QString& folder)
 {
     if (!tvDirTree->RevealPath(folder))
         return false;
+    FSession.ForgetSelection();   // the whole folder, even the one listed
     btnRefreshClick(tvDirTree);
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -107,6 +108,7 @@ public:
     QPushButton* btnApp;
     QLabel* lbl1;
     QComboBox* cbbExt;
+    QLabel* lblSelection = nullptr;   // beside the filter while a selection is listed; made then
     QPushButton* btnRefresh;
     QWidget* tabExtName;
     QRadioButton* crbFileNameLower;
@@ -195,6 +197,12 @@ public:
     // made since its parent was read, and lists it as a click on it would.
     // False when there is no such folder.
     bool OpenFolder(const QString& folder);
+    // Selects the folder in the tree as OpenFolder does, but lists only its
+    // files named in `names` (file names without the folder), as a file
+    // manager passes its selection; the filter box says how many are
+    // listed. A change of the filter or another folder picked in the tree
+    // lists whole folders again. False when there is no such folder.
+    bool OpenFiles(const QString& folder, const QStringList& names);
 
     // The window as the user left it last time (QSettings "Ralvinor",
     // "ralvinor"): the pages, their fields and choices, the order of the
@@ -260,6 +268,17 @@ private:
     // Whether the chosen operation reads `control`.
     bool OpReads(const QObject* control) const;
     void UpdateUndo();
+
+    // The listing of a selection of files (FileSelection.cpp).
+    std::optional<QStringList> FSelectionToList;   // OpenFiles' names, for the next load
+    QString FFilterBeforeSelection;                 // the filter text the selection put aside
+    // Lists `folder` for a reload: the selection to list, or the one listed
+    // while it is still the folder, else every file the filter matches.
+    void LoadListing(const QString& folder, const TPassProgress& progress);
+    void ShowSelectionInFilter();
+    // The filter was typed or picked: a selection gives way to the folder
+    // through the filter; otherwise as a click on the tree.
+    void cbbExtChange(QObject* sender);
 
     // The date and tag pages (MainformMeta.cpp).
     std::shared_ptr<TMetadataCache> FMetadata;

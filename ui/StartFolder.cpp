@@ -4,6 +4,7 @@
 #include "ui/Mainformfm.h"
 
 #include <QDir>
+#include <QSet>
 #include <QUrl>
 
 #include <cstdio>
@@ -35,28 +36,37 @@ QString WorkingFolder()
     return folder;
 }
 
-} // namespace
+// What a path names: a folder, or a file (anything else that is there,
+// a dangling link too) in a folder under a name.
+struct TNamedEntry {
+    bool IsFolder = false;
+    QString Folder;   // "" when nothing is there
+    QString Name;     // a file's name in Folder
+};
 
-QString FolderOfPath(const QString& path)
+TNamedEntry EntryOfPath(const QString& path)
 {
     if (path.isEmpty())
-        return QString();
+        return {};
     // Names are bytes: Qt's file functions would take a name that is not
     // text of the codeset for another one.
     const QString absolute = QDir::cleanPath(path.startsWith(u'/') ? path : WorkingFolder() + u'/' + path);
     const mode_t kind = EntryKind(absolute);
     if (kind == S_IFDIR)
-        return absolute;
+        return {true, absolute, QString()};
     if (kind == 0)
-        return QString();
-    const QString folder = absolute.left(absolute.lastIndexOf(u'/'));
-    return folder.isEmpty() ? QStringLiteral("/") : folder;
+        return {};
+    const qsizetype slash = absolute.lastIndexOf(u'/');
+    const QString folder = absolute.left(slash);
+    return {false, folder.isEmpty() ? QStringLiteral("/") : folder, absolute.mid(slash + 1)};
 }
 
-QString FolderOfArgument(const QString& argument)
+// The path a command-line argument names: itself, or a file:// URL's path
+// on this machine; "" for anything else.
+QString PathOfArgument(const QString& argument)
 {
     if (!argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return FolderOfPath(argument);
+        return argument;
     // A URL is text: bytes of another encoding make none.
     if (plat::HasByteEscapes(argument))
         return QString();
@@ -69,7 +79,61 @@ QString FolderOfArgument(const QString& argument)
     // A name is bytes: decode the percent escapes to bytes, then the bytes
     // the way the folder search decodes names.
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    return FolderOfPath(plat::DecodeFileName(bytes));
+    return plat::DecodeFileName(bytes);
+}
+
+void LeaveOut(TStartRequest& request, const QString& why, const QString& argument)
+{
+    for (TStartRequest::TLeftOut& group : request.LeftOut) {
+        if (group.Why == why) {
+            group.Arguments << argument;
+            return;
+        }
+    }
+    request.LeftOut.push_back({why, {argument}});
+}
+
+void PrintLeftOut(const QString& why, const QStringList& arguments)
+{
+    std::fprintf(stderr, "ralvinor: %s, ignored: %s\n", why.toLocal8Bit().constData(),
+                 plat::EncodeFileName(arguments.join(u' ')).constData());
+}
+
+} // namespace
+
+QString FolderOfPath(const QString& path)
+{
+    return EntryOfPath(path).Folder;
+}
+
+QString FolderOfArgument(const QString& argument)
+{
+    return FolderOfPath(PathOfArgument(argument));
+}
+
+TStartRequest StartRequestOf(const QStringList& arguments)
+{
+    TStartRequest request;
+    bool decided = false, folderGiven = false;
+    for (const QString& argument : arguments) {
+        const TNamedEntry entry = EntryOfPath(PathOfArgument(argument));
+        if (entry.Folder.isEmpty()) {
+            LeaveOut(request, QStringLiteral("not a folder or file"), argument);
+        } else if (!decided) {
+            decided = true;
+            folderGiven = entry.IsFolder;
+            request.Folder = entry.Folder;
+            if (!entry.IsFolder)
+                request.Files << entry.Name;
+        } else if (folderGiven) {
+            LeaveOut(request, QStringLiteral("one folder at a time"), argument);
+        } else if (entry.IsFolder || entry.Folder != request.Folder) {
+            LeaveOut(request, QStringLiteral("only files of the first file's folder"), argument);
+        } else if (!request.Files.contains(entry.Name)) {
+            request.Files << entry.Name;
+        }
+    }
+    return request;
 }
 
 QStringList ProgramArguments(int argc, char** argv)
@@ -82,15 +146,29 @@ QStringList ProgramArguments(int argc, char** argv)
 
 void OpenStartFolder(TMainForm& form, const QStringList& arguments)
 {
-    if (arguments.isEmpty())
+    const TStartRequest request = StartRequestOf(arguments);
+    for (const TStartRequest::TLeftOut& group : request.LeftOut)
+        PrintLeftOut(group.Why, group.Arguments);
+    if (request.Folder.isEmpty())
         return;
-    const QString argument = arguments.first();
-    const QString folder = FolderOfArgument(argument);
-    if (folder.isEmpty() || !form.OpenFolder(folder)) {
-        std::fprintf(stderr, "ralvinor: not a folder, ignored: %s\n", plat::EncodeFileName(argument).constData());
+    if (request.Files.isEmpty()) {
+        if (!form.OpenFolder(request.Folder))
+            PrintLeftOut(QStringLiteral("not a folder"), {request.Folder});
+        return;
     }
-    if (arguments.size() > 1) {
-        std::fprintf(stderr, "ralvinor: one folder at a time, ignored: %s\n",
-                     plat::EncodeFileName(arguments.mid(1).join(u' ')).constData());
+    if (!form.OpenFiles(request.Folder, request.Files)) {
+        PrintLeftOut(QStringLiteral("not a folder"), {request.Folder});
+        return;
     }
+    // What the list does not show: a hidden file, a device, a folder's link.
+    const QStringList& listed = form.Session().Selection();
+    const QSet<QString> shown(listed.begin(), listed.end());
+    const QString folder = request.Folder.endsWith(u'/') ? request.Folder : request.Folder + u'/';
+    QStringList unlisted;
+    for (const QString& name : request.Files) {
+        if (!shown.contains(name))
+            unlisted << folder + name;
+    }
+    if (!unlisted.isEmpty())
+        PrintLeftOut(QStringLiteral("not a file the list shows"), unlisted);
 }

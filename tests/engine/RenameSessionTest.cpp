@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -246,6 +247,107 @@ TEST_F(RenameSessionTest, UndoFollowsTheListedFolderAndOutlivesTheSession)
     EXPECT_EQ(NamesIn(d), QStringList({"a.txt", "sub"}));
     EXPECT_FALSE(again.Workflow().CanUndo());
     EXPECT_EQ(again.FileNames(), QStringList({"a.txt"}));
+}
+
+// Files picked out of a folder, as a file manager passes its selection: only
+// they are rows, in the folder's order; what is not a listed file of the
+// folder drops out, and the folder's other entries still stand in the way.
+TEST_F(RenameSessionTest, SelectedFilesAreTheRowsAndTheRestOfTheFolderStandsInTheWay)
+{
+    QDir(d).mkdir(QStringLiteral("s.txt"));
+    MakeFile(d, QStringLiteral(".h.txt"), ".h.txt");
+    List({"a.txt", "b.txt", "c.txt", "d.jpg"});
+    Session.LoadSelected(d, {"d.jpg", "a.txt", "gone.txt", ".h.txt", "s.txt", "a.txt"});
+    EXPECT_TRUE(Session.Selected());
+    EXPECT_EQ(Session.FileNames(), QStringList({"a.txt", "d.jpg"}));
+    EXPECT_EQ(Session.Selection(), QStringList({"a.txt", "d.jpg"}));
+    // The journal tells a file by the inode number listed beside it.
+    for (int row = 0; row < Session.Count(); ++row) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(Session.Entry(row)->FullName()).constData(), &st), 0);
+        EXPECT_EQ(Session.Files().ListedInode(row), std::uint64_t(st.st_ino)) << row;
+    }
+
+    // The new name of a.txt is held by what the selection leaves out.
+    struct TCase {
+        const char* Base;
+        TPlanOutcome Outcome;
+        const char* Holder;
+    };
+    const TCase cases[] = {
+        {"b", TPlanOutcome::TargetTaken, "b.txt"},     // a file not selected
+        {"c", TPlanOutcome::TargetTaken, "c.txt"},
+        {".h", TPlanOutcome::TargetTaken, ".h.txt"},   // a hidden file
+        {"s", TPlanOutcome::TargetTaken, "s.txt"},     // a subfolder
+        {"e", TPlanOutcome::Renamed, ""},
+    };
+    Session.Operation.Code = TRenameOperation::opReplace;
+    Session.Operation.Settings.Find = QStringLiteral("a");
+    for (const TCase& c : cases) {
+        Session.Operation.Settings.Replace = QString::fromUtf8(c.Base);
+        QStringList names;
+        const TRenameSession::TPreview preview = Session.Preview(names);
+        ASSERT_EQ(preview.Plan.Rows.size(), 2u) << c.Base;
+        EXPECT_EQ(preview.Plan.Rows[0].Outcome, c.Outcome) << c.Base;
+        EXPECT_EQ(preview.Plan.HolderName(preview.Plan.Rows[0]), QString::fromUtf8(c.Holder)) << c.Base;
+    }
+    // Applied, the refused name leaves both files as they were.
+    Session.Operation.Settings.Replace = QStringLiteral("b");
+    const TRenameWorkflow::TOutcome out = Session.Apply();
+    EXPECT_EQ(out.Done, 0);
+    EXPECT_EQ(ReadAll(d + "/a.txt"), "a.txt");
+    EXPECT_EQ(ReadAll(d + "/b.txt"), "b.txt");
+    EXPECT_EQ(Session.FileNames(), QStringList({"a.txt", "d.jpg"}));
+
+    // A selected file gone since drops out of the next listing.
+    ASSERT_TRUE(QFile::remove(d + "/a.txt"));
+    Session.LoadSelected(d, Session.Selection());
+    EXPECT_EQ(Session.FileNames(), QStringList({"d.jpg"}));
+    EXPECT_EQ(Session.Selection(), QStringList({"d.jpg"}));
+
+    // A load through a mask lists the whole folder again.
+    Session.Load(d, QStringLiteral("/*.txt"));
+    EXPECT_FALSE(Session.Selected());
+    EXPECT_TRUE(Session.Selection().isEmpty());
+    EXPECT_EQ(Session.FileNames(), QStringList({"b.txt", "c.txt"}));
+}
+
+// Counting down over the selection shown as 3, 2 frees each name just
+// before the next row takes it: after Apply the rows are the same files
+// under their new names, after Undo under the old, in the folder's order;
+// the file beside them is never a row and never touched.
+TEST_F(RenameSessionTest, ApplyAndUndoKeepTheSelectionOnItsFiles)
+{
+    List({"1.txt", "2.txt", "3.txt", "5.txt"});
+    Session.LoadSelected(d, {"2.txt", "3.txt"});
+    ASSERT_TRUE(Session.SetOrder({1, 0}));
+    EXPECT_EQ(Session.FileNames(), QStringList({"3.txt", "2.txt"}));
+    Numbering(4, -1);
+    QStringList names;
+    EXPECT_EQ(Session.Preview(names).Plan.Counts.Renamed, 2);
+    EXPECT_EQ(names, QStringList({"4.txt", "3.txt"}));
+
+    const TRenameWorkflow::TOutcome out = Session.Apply();
+    EXPECT_EQ(out.Done, 2);
+    EXPECT_EQ(NamesIn(d), QStringList({"1.txt", "3.txt", "4.txt", "5.txt"}));
+    EXPECT_EQ(ReadAll(d + "/4.txt"), "3.txt");
+    EXPECT_EQ(ReadAll(d + "/3.txt"), "2.txt");
+    EXPECT_TRUE(Session.Selected());
+    EXPECT_EQ(Session.FileNames(), QStringList({"3.txt", "4.txt"}));
+    EXPECT_EQ(Session.Workflow().UndoCount(), 2);
+
+    const TRenameWorkflow::TOutcome undone = Session.Undo();
+    EXPECT_EQ(undone.Done, 2);
+    EXPECT_EQ(NamesIn(d), QStringList({"1.txt", "2.txt", "3.txt", "5.txt"}));
+    EXPECT_EQ(ReadAll(d + "/3.txt"), "3.txt");
+    EXPECT_EQ(Session.FileNames(), QStringList({"2.txt", "3.txt"}));
+
+    // Once let go of, the reload after a pass lists the folder through its mask.
+    Session.ForgetSelection();
+    Numbering(7, 1);
+    Session.Apply();
+    EXPECT_FALSE(Session.Selected());
+    EXPECT_EQ(Session.FileNames(), QStringList({"1.txt", "5.txt", "7.txt", "8.txt"}));
 }
 
 // Metadata by file name, as a test fixes it; counts what was asked.

@@ -44,6 +44,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$tmp/files"
   echo ./usr/share/nemo/actions/ralvinor.nemo_action
   echo ./usr/share/file-manager/actions/ralvinor-action.desktop
   echo ./usr/share/nautilus-python/extensions/ralvinor-nautilus.py
+  echo ./usr/share/ralvinor/translations/ralvinor_en.qm
 } | sort >"$tmp/expected"
 diff -u "$tmp/expected" "$tmp/files" || fail "package files"
 
@@ -127,7 +128,13 @@ diff -u <(echo "$listed") "$tmp/out.txt" || fail "a folder path"
 if grep -q '^ralvinor:' "$tmp/err.txt"; then cat "$tmp/err.txt"; fail "complaint about a good folder"; fi
 
 run "file://${folder// /%20}/b.txt"
-diff -u <(echo "$listed") "$tmp/out.txt" || fail "a file:// URL of a file in the folder"
+diff -u <(printf 'window: Ralvinor\nselected: Fotos 2011\nrow: b.txt\n') "$tmp/out.txt" \
+  || fail "a file:// URL of a file in the folder: that file alone"
+
+# What the file managers' actions pass (%F): the chosen files, alone in their folder.
+run "$folder/b.txt" "$folder/A 照片.jpg"
+diff -u <(echo "$listed") "$tmp/out.txt" || fail "the chosen files of a folder"
+if grep -q '^ralvinor:' "$tmp/err.txt"; then cat "$tmp/err.txt"; fail "complaint about good files"; fi
 
 run "$tmp/missing"
 diff -u <(printf 'window: Ralvinor\nselected: \n') "$tmp/out.txt" || fail "a missing folder"
