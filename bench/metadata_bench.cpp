@@ -190,12 +190,28 @@ void Photos(const QString& dir)
             std::abort();
     };
     Compare(
-        "second sort by date taken, the same cache", "first sort by date taken, a fresh cache", 5,
+        "second sort by date taken after a reload, the same cache", "first sort by date taken, a fresh cache", 5,
         [&] {
             cache = std::make_shared<TMetadataCache>();
             sortByTaken();
         },
         sortByTaken);
+    // Sorting again without a reload (the other direction, or back from
+    // another key): the window's sorter kept the dates it read.
+    TListSorter kept;
+    Compare(
+        "second sort by date taken, the same listing", "first sort by date taken, a fresh cache", 5,
+        [&] {
+            cache = std::make_shared<TMetadataCache>();
+            kept.Reset();
+            kept.SetDateTakenReader(MakeDateTakenReader(cache));
+            if (!kept.Sort(set, {TSortKey::Taken, false}))
+                std::abort();
+        },
+        [&] {
+            if (!kept.Sort(set, {TSortKey::Taken, true}))
+                std::abort();
+        });
     // The files read again through the batch, which is told nothing of them
     // and looks at each.
     Compare(
