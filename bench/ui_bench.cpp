@@ -58,12 +58,19 @@ struct TCase {
 };
 
 // The operations chosen through the window's controls: "IMG" replaced by
-// "Trip", and numbering "Trip_000001" onwards on the base name.
+// "Trip", the base name in lower case, and numbering "Trip_000001" onwards
+// on the base name.
 void ChooseReplace(TMainForm& f)
 {
     f.edtFindString->setText(QStringLiteral("IMG"));
     f.edtReplaceString->setText(QStringLiteral("Trip"));
     f.pgcOp->setCurrentIndex(TMainForm::pageReplace);
+}
+
+void ChooseLowerCase(TMainForm& f)
+{
+    f.pgcOp->setCurrentIndex(TMainForm::pageFileName);
+    f.crbFileNameLower->setChecked(true);
 }
 
 void ChooseNumbering(TMainForm& f)
@@ -142,11 +149,7 @@ void Run(int count)
     // The preview with its plan, from few refusals to nearly all.
     const std::vector<TCase> planCases = {
         {"ReplaceString (all renamed)", ChooseReplace},
-        {"BaseNameLower (all renamed, case only)",
-         [](TMainForm& f) {
-             f.pgcOp->setCurrentIndex(TMainForm::pageFileName);
-             f.crbFileNameLower->setChecked(true);
-         }},
+        {"BaseNameLower (all renamed, case only)", ChooseLowerCase},
         {"Numbering (all renamed)", ChooseNumbering},
         {"Numbering (chain: all taken but the last)",
          [](TMainForm& f) {
@@ -217,11 +220,7 @@ void RunLarge(int count, const QString& dir)
     bench::Report("LoadFiles " + tag + " cpu (baseline)", loadCpu);
     const std::vector<TCase> cases = {
         {"ReplaceString (all renamed)", ChooseReplace},
-        {"BaseNameLower (all renamed, case only)",
-         [](TMainForm& f) {
-             f.pgcOp->setCurrentIndex(TMainForm::pageFileName);
-             f.crbFileNameLower->setChecked(true);
-         }},
+        {"BaseNameLower (all renamed, case only)", ChooseLowerCase},
         {"Numbering (all renamed)", ChooseNumbering},
     };
     for (const TCase& c : cases) {
