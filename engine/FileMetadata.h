@@ -61,4 +61,7 @@ public:
     // status): a cache hands out what it kept of the file while `seen`
     // matches, without looking at the disk again.
     virtual TFileMetadata ReadSeen(const QString& path, const TFileStamp& /*seen*/) { return Read(path); }
+    // The file at `from` was renamed to `to`: a source that keeps what it
+    // read lets it follow the file.
+    virtual void Renamed(const QString& /*from*/, const QString& /*to*/) {}
 };

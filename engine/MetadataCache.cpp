@@ -63,6 +63,19 @@ TFileMetadata TMetadataCache::ReadSeen(const QString& path, const TFileStamp& se
     return Read(path);
 }
 
+void TMetadataCache::Renamed(const QString& from, const QString& to)
+{
+    const std::lock_guard<std::mutex> lock(FLock);
+    const auto it = FEntries.find(from);
+    if (it == FEntries.end()) {
+        FEntries.erase(to);   // whatever was kept there is another file now
+        return;
+    }
+    TEntry entry = std::move(it->second);
+    FEntries.erase(it);
+    FEntries.insert_or_assign(to, std::move(entry));
+}
+
 void TMetadataCache::Clear()
 {
     const std::lock_guard<std::mutex> lock(FLock);

@@ -28,6 +28,11 @@ public:
     // A file kept under `path` with the stamp `seen` is handed out as kept;
     // any other is looked at and read as by Read.
     TFileMetadata ReadSeen(const QString& path, const TFileStamp& seen) override;
+    // The file kept under `from` was renamed to `to` in the same folder: its
+    // entry follows it (a rename keeps the file's stamp), so naming photos
+    // by their date does not cost a second read of each. Call in the order
+    // the renames were made.
+    void Renamed(const QString& from, const QString& to) override;
     void Clear();
     int Count() const;
 

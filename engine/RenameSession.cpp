@@ -162,6 +162,19 @@ TRenameWorkflow::TOutcome TRenameSession::Undo(const TPassProgress& progress, co
     return FWorkflow.Undo(Reload(reload), progress);
 }
 
+void TRenameSession::MetadataFollowsChanges()
+{
+    const std::vector<TNameChange>& changes = FWorkflow.LastChanges();
+    if (!Operation.Metadata || changes.empty() || Count() == 0 ||
+        FWorkflow.LastChangesFolder() != PassFolder(FFolder))
+        return;
+    // The paths as the listing spells them, which is how they were read.
+    const TRenameFile& first = *FFiles.GetItem(0);
+    const QString folder = first.FullName().chopped(first.FileName.size());
+    for (const TNameChange& change : changes)
+        Operation.Metadata->Renamed(folder + change.From, folder + change.To);
+}
+
 void TRenameSession::FollowChanges()
 {
     const std::vector<TNameChange>& changes = FWorkflow.LastChanges();
@@ -210,6 +223,7 @@ std::function<void()> TRenameSession::Reload(const std::function<void()>& reload
 {
     return [this, reload] {
         FollowChanges();
+        MetadataFollowsChanges();
         if (reload) {
             reload();
             return;

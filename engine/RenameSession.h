@@ -137,6 +137,9 @@ private:
     TPass FPass;
 
     TRenamePlanner& Planner();
+    // What the metadata source kept of the files the last pass renamed is
+    // kept under their new names: a file keeps its contents through a rename.
+    void MetadataFollowsChanges();
     void LoadRows(const QString& dir, const QString& mask, const TPassProgress& progress, TListing listing,
                   const QStringList* only);
     std::function<void()> Reload(const std::function<void()>& reload);

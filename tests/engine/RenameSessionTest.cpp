@@ -2,6 +2,8 @@
 // preview with the plan, apply and undo, in the order the rows are shown.
 #include "engine/RenameSession.h"
 
+#include "engine/MetadataCache.h"
+
 #include "common/TestUtil.h"
 #include "platform/CodePage.h"
 
@@ -416,6 +418,36 @@ TEST_F(RenameSessionTest, DateNamesOfOneSecondAreMadeDistinctInTheOrderShown)
                                        "c.jpg", "d.jpg"}));
     EXPECT_EQ(ReadAll(d + "/20230714_093005_1.jpg"), "b.jpg");
     EXPECT_EQ(ReadAll(d + "/20230714_093005_2.jpg"), "a.jpg");
+}
+
+// What the cache read of each photo follows it through Apply and Undo: the
+// renamed files are not read again (a source asked about a new name would
+// know nothing of it here).
+TEST_F(RenameSessionTest, WhatTheCacheKeptFollowsTheRenamedFiles)
+{
+    auto source = std::make_shared<TFixedMetadata>();
+    source->Files[QStringLiteral("a.jpg")] = Photo(QDateTime(QDate(2023, 7, 14), QTime(9, 30, 5)));
+    source->Files[QStringLiteral("b.jpg")] = Photo(QDateTime(QDate(2023, 7, 15), QTime(10, 0, 0)));
+    List({"a.jpg", "b.jpg"});
+    TRenameOperation& op = Session.Operation;
+    op.Code = TRenameOperation::opDateName;
+    op.Metadata = std::make_shared<TMetadataCache>(source);
+    op.Settings.DateSource = TDateSource::Taken;
+    const QStringList dated = {"20230714_093005.jpg", "20230715_100000.jpg"};
+
+    QStringList names;
+    Session.Preview(names);
+    ASSERT_EQ(names, dated);
+    ASSERT_EQ(Session.Apply().Done, 2);
+    EXPECT_EQ(NamesIn(d), dated);
+    Session.Preview(names);   // the rows under their new names
+    EXPECT_EQ(names, dated);
+
+    ASSERT_EQ(Session.Undo().Done, 2);
+    EXPECT_EQ(NamesIn(d), QStringList({"a.jpg", "b.jpg"}));
+    Session.Preview(names);
+    EXPECT_EQ(names, dated);
+    EXPECT_EQ(source->Reads.load(), 2);
 }
 
 // A tag pattern that would make a folder names nothing and reads no file;
