@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 void TRenameOperation::Start()
 {
@@ -129,12 +131,19 @@ TRenameStep TRenameOperation::Step(TRenameFile& entry, bool rename)
 TRenameStep TRenameOperation::Number(TRenameFile& entry, bool rename)
 {
     const TRenameSettings& s = Settings;
-    QString number = QString::number(FNumber);
-    const int width = std::min(s.NumberWidth, MaxNumberWidth);
-    if (number.size() < width)
-        number.prepend(QString(width - number.size(), u'0'));   // in front of the sign too
-
-    const QString text = s.NumberPrefix + number + s.NumberSuffix;
+    // The name's text made in one string whose room serves every row: this
+    // runs once per row of every numbering preview.
+    char digits[16];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), FNumber).ptr;   // qint32 always fits
+    const qsizetype length = end - digits;
+    const qsizetype width = std::min(s.NumberWidth, MaxNumberWidth);
+    QString& text = FNumberText;
+    text.resize(0);
+    text += s.NumberPrefix;
+    if (length < width)
+        text.resize(text.size() + width - length, u'0');   // in front of the sign too
+    text += QLatin1StringView(digits, length);
+    text += s.NumberSuffix;
     TRenameStep step;
     step.Named = true;
     switch (s.NumberTarget) {

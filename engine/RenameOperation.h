@@ -104,6 +104,7 @@ public:
 
 private:
     qint32 FNumber = 1;
+    QString FNumberText;   // the row's prefix, number and suffix; its room is reused row after row
     struct TPrepared {
         const TRenameFile* Entry;
         QString Base;     // the new base name
