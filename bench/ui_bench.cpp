@@ -99,18 +99,26 @@ void Compare(const std::string& what, int runs, const std::function<void()>& eng
     bench::Report("window" + what + " cpu", windowCpu, engineCpu);
 }
 
+// Shows the window with `dir` chosen in its folder tree; false, said on
+// stderr, when the tree cannot find it.
+bool ShowFolder(TMainForm& form, const QString& dir)
+{
+    form.show();
+    QApplication::processEvents();
+    if (form.tvDirTree->SelectPath(dir))
+        return true;
+    std::fprintf(stderr, "the folder is not in the tree\n");
+    return false;
+}
+
 void Run(int count)
 {
     const std::string tag = std::to_string(count / 1000) + "k";
     const QString dir = bench::MakeFolder(count);
 
     TMainForm form;
-    form.show();
-    QApplication::processEvents();
-    if (!form.tvDirTree->SelectPath(dir)) {
-        std::fprintf(stderr, "the folder is not in the tree\n");
+    if (!ShowFolder(form, dir))
         return;
-    }
 
     const std::vector<TCase> cases = {
         {"BaseNameUpper", [](TMainForm& f) { f.crbFileNameUpper->setChecked(true); }},
@@ -201,12 +209,8 @@ void RunLarge(int count, const QString& dir)
 {
     const std::string tag = std::to_string(count / 1000) + "k";
     TMainForm form;
-    form.show();
-    QApplication::processEvents();
-    if (!form.tvDirTree->SelectPath(dir)) {
-        std::fprintf(stderr, "the folder is not in the tree\n");
+    if (!ShowFolder(form, dir))
         return;
-    }
     form.btnRefresh->click();
     QApplication::processEvents();
     double loadMs = 0, loadCpu = 0;

@@ -25,15 +25,12 @@
 TRenameHistoryForm::TRenameHistoryForm(const QString& journalFolder, QWidget* owner)
     : QDialog(owner), FHistory(journalFolder)
 {
-    setObjectName(QStringLiteral("RenameHistoryForm"));
-    setWindowTitle(QCoreApplication::translate("RenameHistoryfm", "重命名历史"));
-    setFont(TSkinCtrlModule::FormFont());
+    bsBusinessSkinForm1 = TSkinForm::Dress(this, QStringLiteral("RenameHistoryForm"),
+                                           QCoreApplication::translate("RenameHistoryfm", "重命名历史"),
+                                           {{.Icon = false, .MinButton = false, .MaxButton = true}, true});
     setModal(false);
-    bsBusinessSkinForm1 = new TSkinForm(this, {{.Icon = false, .MinButton = false, .MaxButton = true}, true});
     QWidget* client = bsBusinessSkinForm1->Client;
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
+    auto* layout = bsBusinessSkinForm1->ClientColumn(QMargins(8, 8, 8, 8), 6);
 
     lblLimit = new QLabel(FHistory.LimitText(), client);
     lblLimit->setObjectName(QStringLiteral("lblLimit"));

@@ -14,15 +14,11 @@
 
 TRenameProgressForm::TRenameProgressForm(QWidget* owner, const QString& title) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("RenameProgressForm"));
-    setWindowTitle(title);
-    setFont(TSkinCtrlModule::FormFont());
+    bsBusinessSkinForm1 = TSkinForm::Dress(this, QStringLiteral("RenameProgressForm"), title,
+                                           {{.Icon = false, .MinButton = false, .MaxButton = false}, false});
     setWindowModality(Qt::ApplicationModal);
-    bsBusinessSkinForm1 = new TSkinForm(this, {{.Icon = false, .MinButton = false, .MaxButton = false}, false});
     QWidget* client = bsBusinessSkinForm1->Client;
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(8);
+    auto* layout = bsBusinessSkinForm1->ClientColumn(QMargins(12, 10, 12, 10), 8);
 
     lblFile = new QLabel(client);
     lblFile->setObjectName(QStringLiteral("lblFile"));

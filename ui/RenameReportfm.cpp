@@ -14,15 +14,12 @@
 
 TRenameReportForm::TRenameReportForm(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("RenameReportForm"));
-    setWindowTitle(QCoreApplication::translate("RenameReportfm", "重命名报告"));
-    setFont(TSkinCtrlModule::FormFont());
+    bsBusinessSkinForm1 = TSkinForm::Dress(this, QStringLiteral("RenameReportForm"),
+                                           QCoreApplication::translate("RenameReportfm", "重命名报告"),
+                                           {{.Icon = false, .MinButton = false, .MaxButton = true}, true});
     setModal(false);
-    bsBusinessSkinForm1 = new TSkinForm(this, {{.Icon = false, .MinButton = false, .MaxButton = true}, true});
     QWidget* client = bsBusinessSkinForm1->Client;
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
+    auto* layout = bsBusinessSkinForm1->ClientColumn(QMargins(8, 8, 8, 8), 6);
 
     lblSummary = new QLabel(client);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));

@@ -1,5 +1,8 @@
 #include "ui/SkinForm.h"
 
+#include "ui/Skinctrldm.h"
+
+#include <QDialog>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -23,6 +26,22 @@ TSkinForm::TSkinForm(QWidget* form, const TOptions& options)
     layout->addWidget(Client, 1);
 
     form->installEventFilter(this);
+}
+
+TSkinForm* TSkinForm::Dress(QDialog* dialog, const QString& name, const QString& title, const TOptions& options)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    dialog->setFont(TSkinCtrlModule::FormFont());
+    return new TSkinForm(dialog, options);
+}
+
+QVBoxLayout* TSkinForm::ClientColumn(const QMargins& margins, int spacing)
+{
+    auto* layout = new QVBoxLayout(Client);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 void TSkinForm::SetClientSize(const QSize& size)

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+class QDialog;
+class QMargins;
+class QVBoxLayout;
 class QWidget;
 
 // Gives a window the skin's frame: no system frame, a caption bar of its own,
@@ -26,6 +29,12 @@ public:
 
     // Sizes the window so that its client area is `size`.
     void SetClientSize(const QSize& size);
+
+    // Dresses `dialog` in the skin: its object name, its title and the
+    // skin's font, and the skin's frame with `options`.
+    static TSkinForm* Dress(QDialog* dialog, const QString& name, const QString& title, const TOptions& options);
+    // A column of controls on the client area.
+    QVBoxLayout* ClientColumn(const QMargins& margins, int spacing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

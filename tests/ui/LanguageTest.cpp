@@ -7,6 +7,8 @@
 #include "ui/Skinctrldm.h"
 #include "ui/Translations.h"
 
+#include "WindowTestUtil.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -113,12 +115,7 @@ TEST(Language, ShotsOfTheEnglishWindow)
     }
     const QList<QTranslator*> translators = InstallTranslations(qApp, QLocale(QStringLiteral("en_US")));
     const QPalette before = QApplication::palette();
-    QPalette dark;
-    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
-        dark.setColor(role, QColor(0x2a, 0x2a, 0x2a));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        dark.setColor(role, QColor(0xd0, 0xd0, 0xd0));
-    dark.setColor(QPalette::Highlight, QColor(0x10, 0x20, 0x60));
+    const QPalette dark = uitest::DarkSystemPalette();
     for (const auto& [name, palette] : {std::pair{"window-en.png", before}, std::pair{"window-dark.png", dark}}) {
         QApplication::setPalette(palette);
         TSkinCtrlModule skin;

@@ -2,6 +2,8 @@
 #include "ui/SkinForm.h"
 #include "ui/Skinctrldm.h"
 
+#include "WindowTestUtil.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -171,12 +173,7 @@ TEST(SkinCtrlModule, ADarkSystemPaletteNeverGivesDarkTextOnDarkGround)
 {
     // What a dark desktop theme hands the application before the skin starts.
     const QPalette before = QApplication::palette();
-    QPalette dark;
-    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
-        dark.setColor(role, QColor(0x2a, 0x2a, 0x2a));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        dark.setColor(role, QColor(0xd0, 0xd0, 0xd0));
-    dark.setColor(QPalette::Highlight, QColor(0x10, 0x20, 0x60));
+    const QPalette dark = uitest::DarkSystemPalette();
     QApplication::setPalette(dark);
     {
         TSkinCtrlModule skin;
