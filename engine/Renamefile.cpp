@@ -135,28 +135,43 @@ std::u16string_view U16(QStringView s)
     return {s.utf16(), std::size_t(s.size())};
 }
 
+// Keeps the paths from `first` on whose file name `keep` accepts, in their
+// order, each with its inode number where `inodes` holds them (from
+// `firstInode` on).
+template <class Keep>
+void KeepEntries(QStringList& paths, qsizetype first, std::vector<std::uint64_t>* inodes, std::size_t firstInode,
+                 Keep keep)
+{
+    qsizetype kept = first;
+    for (qsizetype i = first; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        if (!keep(QStringView(path).mid(path.lastIndexOf(u'/') + 1)))
+            continue;
+        if (kept != i) {
+            paths[kept] = std::move(paths[i]);
+            if (inodes)
+                (*inodes)[firstInode + std::size_t(kept - first)] = (*inodes)[firstInode + std::size_t(i - first)];
+        }
+        ++kept;
+    }
+    paths.resize(kept);
+    if (inodes)
+        inodes->resize(firstInode + std::size_t(kept - first));
+}
+
 // Keeps the paths whose file name is one of `names`, each with its inode
 // number; the names of the others join `others`.
 void KeepNamed(QStringList& paths, std::vector<std::uint64_t>& inodes, const QStringList& names, QStringList& others)
 {
     const QSet<QString> wanted(names.begin(), names.end());
     inodes.resize(std::size_t(paths.size()), 0);
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString& path = paths[i];
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        if (!wanted.contains(name)) {
-            others.append(name);
-            continue;
-        }
-        if (kept != i) {
-            paths[kept] = std::move(paths[i]);
-            inodes[std::size_t(kept)] = inodes[std::size_t(i)];
-        }
-        ++kept;
-    }
-    paths.resize(kept);
-    inodes.resize(std::size_t(kept));
+    KeepEntries(paths, 0, &inodes, 0, [&](QStringView name) {
+        QString n = name.toString();
+        if (wanted.contains(n))
+            return true;
+        others.append(std::move(n));
+        return false;
+    });
 }
 
 } // namespace
@@ -450,21 +465,7 @@ void ListFolder(TStringList* paths, const QString& dir, const QString& mask, TLi
         return;
     // The folder itself and its parent are hidden folders too, and never
     // the listing's to rename.
-    QStringList& found = paths->List();
-    qsizetype kept = first;
-    for (qsizetype i = first; i < found.size(); ++i) {
-        if (plat::IsDotEntry(QStringView(found[i]).mid(found[i].lastIndexOf(u'/') + 1)))
-            continue;
-        if (kept != i) {
-            found[kept] = std::move(found[i]);
-            if (inodes)
-                (*inodes)[firstInode + std::size_t(kept - first)] = (*inodes)[firstInode + std::size_t(i - first)];
-        }
-        ++kept;
-    }
-    found.resize(kept);
-    if (inodes)
-        inodes->resize(firstInode + std::size_t(kept - first));
+    KeepEntries(paths->List(), first, inodes, firstInode, [](QStringView name) { return !plat::IsDotEntry(name); });
 }
 
 TRenameFiles::TRenameFiles() : Items(new qel::TItems<TRenameFile>), FileList(new TStringList) {}
