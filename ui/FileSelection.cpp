@@ -1,12 +1,8 @@
 // The main window listing a selection of a folder's files, as a file
 // manager passes the files its user picked: only they are rows, the filter
 // box says so, and a reload, Apply and Undo keep them.
-#include "ui/FileSelection.h"
-
 #include "ui/Mainformfm.h"
 
-#include "platform/StringList.h"
-#include "support/QelFile.h"
 #include "ui/DirTree.h"
 
 #include <QComboBox>
@@ -14,7 +10,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <utility>
 
 bool TMainForm::OpenFiles(const QString& folder, const QStringList& names)
@@ -90,26 +85,4 @@ void TMainForm::cbbExtChange(QObject* sender)
         return;
     }
     tvDirTreeClick(sender);
-}
-
-bool SelectionChangedOnDisk(const TRenameSession& session)
-{
-    // The selection was listed out of every entry of the folder: rows and
-    // others together, whatever their order, are what the folder held.
-    TStringList paths;
-    QStringList now;
-    qel::GetFileList(&paths, session.Folder() + session.Mask(), 128, {}, &now);
-    for (int i = 0; i < paths.Count(); ++i) {
-        const QString& path = paths.Strings(i);
-        now.append(path.mid(path.lastIndexOf(u'/') + 1));
-    }
-    const TRenameFiles& files = session.Files();
-    QStringList then = files.OtherNames();
-    for (int i = 0; i < files.GetCount(); ++i)
-        then.append(files.GetItem(i)->FileName);
-    if (now.size() != then.size())
-        return true;
-    std::sort(now.begin(), now.end());
-    std::sort(then.begin(), then.end());
-    return now != then;
 }

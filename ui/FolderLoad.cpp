@@ -1,13 +1,12 @@
 #include "ui/FolderLoad.h"
 
 #include "engine/RenameSession.h"
-#include "support/QelFile.h"
-#include "ui/FileSelection.h"
 #include "ui/ProgressMonitor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
 
 TFolderStamp TFolderStamp::Of(const QString& folder)
@@ -36,20 +35,24 @@ bool FolderChangedOnDisk(const TRenameSession& session, const TFolderStamp& list
         return true;
     if (!listed.Racy)
         return false;
-    if (session.Selected())
-        return SelectionChangedOnDisk(session);
-    // The times cannot tell: the names can.
+    // The times cannot tell: the names can, of the rows and the folder's
+    // other entries together (a selection lists only some files as rows).
     TStringList paths;
-    QStringList others;
-    ListFolder(&paths, folder, session.Mask(), session.Listing(), &others);
-    const TRenameFiles& files = session.Files();
-    if (paths.Count() != files.GetCount() || others != files.OtherNames())
-        return true;
+    QStringList names;
+    ListFolder(&paths, folder, session.Mask(), session.Listing(), &names);
     for (int i = 0; i < paths.Count(); ++i) {
-        if (paths.Strings(i) != files.GetItem(i)->FullName())
-            return true;
+        const QString& path = paths.Strings(i);
+        names.append(path.mid(path.lastIndexOf(u'/') + 1));
     }
-    return false;
+    const TRenameFiles& files = session.Files();
+    QStringList then = files.OtherNames();
+    for (int i = 0; i < files.GetCount(); ++i)
+        then.append(files.GetItem(i)->FileName);
+    if (names.size() != then.size())
+        return true;
+    std::sort(names.begin(), names.end());
+    std::sort(then.begin(), then.end());
+    return names != then;
 }
 
 TFolderLoad TFolderLoad::Run(const QString& folder, const std::function<void(const TPassProgress&)>& read,

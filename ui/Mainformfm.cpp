@@ -10,7 +10,6 @@
 #include "ui/Application.h"
 #include "ui/DirTree.h"
 #include "ui/ElidedLabel.h"
-#include "ui/FileSelection.h"
 #include "ui/FileListModel.h"
 #include "ui/FileListView.h"
 #include "ui/OperationPages.h"
