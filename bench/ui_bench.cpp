@@ -351,6 +351,9 @@ int main(int argc, char** argv)
     // "--typing COUNT": the typing figures alone, for another folder size.
     if (argc > 2 && std::strcmp(argv[1], "--typing") == 0)
         return bench::UiMain(argc, argv, [&](int) { RunTyping(std::atoi(argv[2])); });
+    // "--previews COUNT": the reload and preview figures alone.
+    if (argc > 2 && std::strcmp(argv[1], "--previews") == 0)
+        return bench::UiMain(argc, argv, [&](int) { Run(std::atoi(argv[2])); });
     // "--memory COUNT [DIR]": one memory figure (see RunMemory), in a
     // process of its own.
     if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) {

@@ -5,6 +5,23 @@
 
 #include <algorithm>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+std::uint32_t TRenamePlanner::KeyHash(QStringView key)
+{
+    return std::uint32_t(XXH3_64bits(key.utf16(), std::size_t(key.size()) * sizeof(char16_t)));
+}
+
+// What a table of `count` names reserves: room for 1.6 times as many, so
+// that it stays little over half full and a probe rarely looks past its
+// first group of slots. (The tables grow by doubling: a table reserved for
+// exactly its names may be anything from half to seven eighths full.)
+static std::size_t RoomFor(std::size_t count)
+{
+    return count + count * 3 / 5;
+}
+
 void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
                                const plat::TFileSystemRules& rules)
 {
@@ -12,7 +29,6 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     FRules = rules;
     FNewNames = nullptr;
     FNewCaseFolded = {};
-    FNewNameHashes = {};
     FPending = {};
     FNewNameRows = IndexSet(true);
     FHolders = {};
@@ -23,33 +39,29 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     // list itself rather than a copy of it.
     FFolderNames = rowNames;
     FFolderCaseFolded.clear();
-    FEntryHashes.clear();
-    FEntryHashes.reserve(std::size_t(rowNames.size() + folderNames.size()));
     FFolderIds = IndexSet(false);
-    FFolderIds.reserve(std::size_t(rowNames.size() + folderNames.size()));
+    FFolderIds.reserve(RoomFor(std::size_t(rowNames.size() + folderNames.size())));
     FRowIds.clear();
     FRowIds.reserve(std::size_t(rowNames.size()));
     for (qsizetype row = 0; row < rowNames.size(); ++row) {
         if (FCaseInsensitive)
             FFolderCaseFolded.push_back(plat::CaseKey(rowNames[row], FRules.CaseFold));
-        FEntryHashes.push_back(KeyHash(EntryKey(int(row))));
         // A name listed twice (case-insensitive: two spellings of one name)
         // is one name: both rows stand for the first entry.
-        FRowIds.push_back(*FFolderIds.insert(int(row)).first);
+        FRowIds.push_back(FFolderIds.insert(TSlot{int(row), KeyHash(EntryKey(int(row)))}).first->Id);
     }
     // Then the folder's other names; one the rows have already counts once.
     for (const QString& name : folderNames) {
         QString folded = FCaseInsensitive ? plat::CaseKey(name, FRules.CaseFold) : QString();
         const QStringView key = FCaseInsensitive ? QStringView(folded) : QStringView(name);
-        const std::size_t hash = KeyHash(key);
+        const std::uint32_t hash = KeyHash(key);
         if (FFolderIds.contains(THashedKey{key, hash}))
             continue;
         const int id = int(FFolderNames.size());
         FFolderNames << name;
         if (FCaseInsensitive)
             FFolderCaseFolded.push_back(std::move(folded));
-        FEntryHashes.push_back(hash);
-        FFolderIds.insert(id);
+        FFolderIds.insert(TSlot{id, hash});
     }
     // A folder that cannot grow (FAT12/16's root), or may not grow far: the
     // entries its names take.
@@ -81,7 +93,6 @@ void TRenamePlanner::Begin(const QStringList& newNames)
 {
     FNewNames = &newNames;
     FNewCaseFolded.resize(FCaseInsensitive ? FRowIds.size() : 0);
-    FNewNameHashes.resize(FRowIds.size());
     FPending.clear();
     FPending.reserve(FRowIds.size());
     FPass.Rows.clear();
@@ -120,8 +131,7 @@ void TRenamePlanner::Step()
     } else {
         if (FCaseInsensitive)
             FNewCaseFolded[i] = plat::CaseKey(to, FRules.CaseFold);
-        FNewNameHashes[i] = KeyHash(NewNameKey(int(i)));
-        FPending.push_back(TPending{int(i)});
+        FPending.push_back(TPending{int(i), KeyHash(NewNameKey(int(i)))});
     }
 }
 
@@ -235,14 +245,14 @@ TRenamePlan TRenamePlanner::Finish()
         // All rows are looked up here in one loop rather than each in its
         // step: in a tight loop the processor overlaps the cache misses of
         // many rows, which between the preview's work on each row it cannot.
-        FNewNameRows.clear();
+        FNewNameRows.clear();   // keeps its slots from the last pass
+        FNewNameRows.reserve(RoomFor(FPending.size()));
         bool taken = false;
         for (TPending& p : FPending) {
-            const THashedKey key{NewNameKey(p.Row), FNewNameHashes[std::size_t(p.Row)]};
-            if (const auto in = FFolderIds.find(key); in != FFolderIds.end())
-                p.FolderId = *in;
-            else if (const auto [first, isFirst] = FNewNameRows.insert(p.Row); !isFirst)
-                p.FirstTaker = *first;
+            if (const auto in = FFolderIds.find(TNewNameKey{p.Row, p.Hash}); in != FFolderIds.end())
+                p.FolderId = in->Id;
+            else if (const auto [first, isFirst] = FNewNameRows.insert(TSlot{p.Row, p.Hash}); !isFirst)
+                p.FirstTaker = first->Id;
             taken = taken || p.FolderId != kNone || p.FirstTaker != kNone;
         }
         // Names new to the folder and to every earlier row are renamed

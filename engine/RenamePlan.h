@@ -115,55 +115,60 @@ private:
         return FCaseInsensitive ? QStringView(FNewCaseFolded[std::size_t(row)]) : QStringView((*FNewNames)[row]);
     }
 
-    static std::size_t KeyHash(QStringView key)
-    {
-        return std::hash<std::u16string_view>()(std::u16string_view(key.utf16(), std::size_t(key.size())));
-    }
+    // A key's hash. 32 bits tell names apart well enough before their texts
+    // are compared, and keep a table's slot at 8 bytes.
+    static std::uint32_t KeyHash(QStringView key);
     // A key looked up with its hash worked out beforehand.
     struct THashedKey {
         QStringView Key;
-        std::size_t Hash;
+        std::uint32_t Hash;
+    };
+    // A row's new name looked up with its hash: the name is read only where
+    // a slot has the same hash.
+    struct TNewNameKey {
+        int Row;
+        std::uint32_t Hash;
     };
 
     // Sets of folder entries or of rows, found by the keys of their names.
-    // They hold an index of 4 bytes per name rather than a view of it (16
-    // bytes and a value): the running window is some 70 MB smaller at
-    // 1,000,000 rows, and at 100,000 the pass's tables stay in the
-    // processor's cache. Each key's hash is worked out once: a new name's in
-    // its step, while the preview has the name at hand.
-    struct TKeySource {
+    // A slot holds the index of its name and the key's hash, not the name:
+    // most candidates differ in the hash and are told apart without reading
+    // their names from all over memory, and the tables stay small.
+    struct TSlot {
+        int Id;               // an entry of the folder, or a row
+        std::uint32_t Hash;   // of its name's key
+    };
+    struct TSlotHash {
+        using is_transparent = void;
+        // Spread multiplies the hash out over all bits: the tables take it as it is.
+        using is_avalanching = void;
+        std::size_t operator()(const TSlot& slot) const noexcept { return Spread(slot.Hash); }
+        std::size_t operator()(const THashedKey& key) const noexcept { return Spread(key.Hash); }
+        std::size_t operator()(const TNewNameKey& key) const noexcept { return Spread(key.Hash); }
+    };
+    static std::size_t Spread(std::uint32_t hash) { return std::size_t(std::uint64_t(hash) * 0x9E3779B97F4A7C15ull); }
+    struct TSlotEqual {
+        using is_transparent = void;
         const TRenamePlanner* Planner = nullptr;
         bool NewNames = false;   // the rows' new names, else the folder's entries
-        QStringView Key(int index) const { return NewNames ? Planner->NewNameKey(index) : Planner->EntryKey(index); }
-    };
-    struct TIndexHash : TKeySource {
-        using is_transparent = void;
-        std::size_t operator()(const THashedKey& key) const noexcept { return key.Hash; }
-        std::size_t operator()(int index) const noexcept { return Planner->HashOf(NewNames, index); }
-    };
-    struct TIndexEqual : TKeySource {
-        using is_transparent = void;
-        // The hashes first: most candidates differ there, and are told apart
-        // without reading their names from all over memory.
-        bool operator()(int a, int b) const
+        QStringView Key(int id) const { return NewNames ? Planner->NewNameKey(id) : Planner->EntryKey(id); }
+        bool operator()(const TSlot& a, const TSlot& b) const
         {
-            return a == b || (Planner->HashOf(NewNames, a) == Planner->HashOf(NewNames, b) && Key(a) == Key(b));
+            return a.Id == b.Id || (a.Hash == b.Hash && Key(a.Id) == Key(b.Id));
         }
-        bool operator()(const THashedKey& key, int index) const
+        bool operator()(const THashedKey& key, const TSlot& slot) const
         {
-            return key.Hash == Planner->HashOf(NewNames, index) && key.Key == Key(index);
+            return key.Hash == slot.Hash && key.Key == Key(slot.Id);
         }
-        bool operator()(int index, const THashedKey& key) const { return (*this)(key, index); }
+        bool operator()(const TSlot& slot, const THashedKey& key) const { return (*this)(key, slot); }
+        bool operator()(const TNewNameKey& key, const TSlot& slot) const
+        {
+            return key.Hash == slot.Hash && Planner->NewNameKey(key.Row) == Key(slot.Id);
+        }
+        bool operator()(const TSlot& slot, const TNewNameKey& key) const { return (*this)(key, slot); }
     };
-    using TIndexSet = boost::unordered_flat_set<int, TIndexHash, TIndexEqual>;
-    std::size_t HashOf(bool newName, int index) const
-    {
-        return newName ? FNewNameHashes[std::size_t(index)] : FEntryHashes[std::size_t(index)];
-    }
-    TIndexSet IndexSet(bool newNames) const
-    {
-        return TIndexSet(0, TIndexHash{{this, newNames}}, TIndexEqual{{this, newNames}});
-    }
+    using TIndexSet = boost::unordered_flat_set<TSlot, TSlotHash, TSlotEqual>;
+    TIndexSet IndexSet(bool newNames) const { return TIndexSet(0, TSlotHash(), TSlotEqual{this, newNames}); }
 
     void Refuse(TPlanRow& row, TPlanOutcome outcome, int holder = -1);
     void Simulate();
@@ -180,7 +185,6 @@ private:
     // its row's place, then the folder's other names.
     QStringList FFolderNames;
     std::vector<QString> FFolderCaseFolded;   // case-insensitive folders: FFolderNames case-folded
-    std::vector<std::size_t> FEntryHashes;    // per entry, of its key
     TIndexSet FFolderIds = IndexSet(false);   // the first entry of each key
     std::vector<int> FRowIds;                 // row -> the entry of its current name
     bool FCaseInsensitive = false;
@@ -203,6 +207,7 @@ private:
     // A row whose outcome depends on the folder and on the rows before it.
     struct TPending {
         int Row;
+        std::uint32_t Hash;       // of the new name's key, worked out while the name is at hand
         int FolderId = kNone;     // the folder's entry that has the new name
         int FirstTaker = kNone;   // else the earlier row that takes the new name first
     };
@@ -216,7 +221,6 @@ private:
     // (each keystroke of an option plans again) until SetFolder.
     const QStringList* FNewNames = nullptr;
     std::vector<QString> FNewCaseFolded;       // case-insensitive folders: the new names case-folded
-    std::vector<std::size_t> FNewNameHashes;   // per row, of its new name's key
     std::vector<TPending> FPending;
     TIndexSet FNewNameRows = IndexSet(true);   // the first row to take each key new to the folder
     std::vector<THolder> FHolders;             // per folder entry

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth x11-utils fonts-wqy-microhei dbus-daemon
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
   fusefat exfat-fuse ntfs-3g dosfstools exfatprogs xfsprogs btrfs-progs mtools
-  ccache libboost1.81-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools zlib1g-dev
+  ccache libboost1.81-dev libxxhash-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools zlib1g-dev
   libexiv2-dev libtag1-dev libavformat-dev libavutil-dev libavcodec-dev
   exiv2 libimage-exiftool-perl ffmpeg xdg-utils imagemagick
 )
