@@ -114,7 +114,8 @@ QByteArray LongEntries(const QString& name, const QByteArray& shortName)
 // them: long-name entries and a short entry each, the data in clusters of
 // their own, both FATs and the free count brought up to date. (mcopy tries
 // the numeric tails of a short name one after another, each try a scan of
-// the folder: a few thousand files take it hours.)
+// the folder: its time grows with the cube of the files, past two minutes
+// at 2,000.)
 QString SeedFat32(const QString& image, const QStringList& seed)
 {
     QFile f(image);
@@ -155,7 +156,7 @@ QString SeedFat32(const QString& image, const QStringList& seed)
 
     // The root folder as it is, up to its first unused entry.
     std::vector<quint32> chain = {rootCluster};
-    while (chain.size() <= clusters && next(chain.back()) >= 2 && next(chain.back()) < 0x0FFFFFF8)
+    while (chain.size() <= clusters && next(chain.back()) >= 2 && next(chain.back()) < clusters + 2)
         chain.push_back(next(chain.back()));
     QByteArray folder;
     for (const quint32 c : chain) {
