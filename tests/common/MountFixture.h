@@ -30,9 +30,9 @@ public:
 
     // "" when mounted, else why it cannot be here. For ReadOnly the files of
     // `seed` (names, each holding its name) are made before the mount turns
-    // read-only; for Fat they are put on a FAT32 image with mtools before it
-    // is mounted (through fusefat each new file costs more the fuller the
-    // folder is: a few hundred take minutes).
+    // read-only; for Fat they are written straight into a fresh FAT32 image
+    // before it is mounted (through fusefat each new file costs a read of
+    // the whole folder).
     QString Mount(TFsKind kind, const QStringList& seed = {});
     void Unmount();
     // The mounted folder, without a final "/".

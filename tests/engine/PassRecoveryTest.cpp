@@ -418,10 +418,11 @@ QString RunAndKill(const QString& dir, const QString& journals, const QStringLis
     ::close(fds[1]);
     QByteArray got;
     char buf[64];
-    // The ID, then "!" once the renames are under way; a minute at most.
+    // The ID, then "!" once the renames are under way; a child that hangs
+    // fails the test after ten minutes instead of holding it up.
     while (!got.endsWith('!')) {
         pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 60000) <= 0)
+        if (::poll(&p, 1, 600000) <= 0)
             break;
         const ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n <= 0)
@@ -456,6 +457,7 @@ TEST_P(KilledPass, RecoveryBringsBackEveryFileAndThenHasNothingToDo)
         for (const QString& n : olds)
             MakeFile(dir, n, n.toUtf8());
     }
+    ASSERT_EQ(plat::ListNames(dir).size(), olds.size()) << "not every file could be made";
     const bool twoStep = plat::IsTwoStepRename(dir, olds[0], news[0]);
     EXPECT_EQ(twoStep, c.Mounted) << "changes of case alone go through intermediate names on FAT and exFAT";
 
@@ -500,14 +502,25 @@ TEST_P(KilledPass, RecoveryBringsBackEveryFileAndThenHasNothingToDo)
     TPassEntry entry;
     ASSERT_TRUE(history.Find(id, entry));
     EXPECT_EQ(entry.State, TPassState::Undone);
+
+    // The kill and the recovery left a sound file system behind.
+    if (c.Kind == TFsKind::Fat) {
+        bool checked = false;
+        const QString fsck = fs.UnmountAndCheckFat(&checked);
+        EXPECT_TRUE(fsck.isEmpty()) << fsck.toStdString();
+    }
 }
 
-// 20,000 files where the disk is quick; fusefat reads the whole folder for
-// every look-up, so there a few hundred files already take a minute.
+// 20,000 files where the disk is quick. fusefat reads the folder entry by
+// entry for every look-up, create and rename, so each costs in proportion to
+// the files in the folder, and a case-only rename through its intermediate
+// name some twenty such reads: 3,000 files there take about three minutes,
+// 20,000 would take some two hours. exfat-fuse slows down with the folder
+// too, less steeply: 10,000 files take some twenty seconds.
 INSTANTIATE_TEST_SUITE_P(FileSystems, KilledPass,
                          ::testing::Values(TKillCase{"ext4", false, TFsKind::Tmpfs, 20000, 5000, 20000},
-                                           TKillCase{"fat", true, TFsKind::Fat, 300, 60, 100000},
-                                           TKillCase{"exfat", true, TFsKind::ExFat, 2000, 500, 20000}),
+                                           TKillCase{"fat", true, TFsKind::Fat, 3000, 750, 100000},
+                                           TKillCase{"exfat", true, TFsKind::ExFat, 10000, 2500, 20000}),
                          [](const ::testing::TestParamInfo<TKillCase>& info) { return info.param.Name; });
 
 } // namespace
