@@ -242,18 +242,22 @@ void TRenamePlanner::Simulate()
 TRenamePlan TRenamePlanner::Finish()
 {
     if (FNewNames) {
-        // All rows are looked up here in one loop rather than each in its
-        // step: in a tight loop the processor overlaps the cache misses of
-        // many rows, which between the preview's work on each row it cannot.
+        // All rows are looked up here rather than each in its step, first
+        // in the folder, then among the rows: in a tight loop over one table
+        // the processor overlaps the cache misses of many rows, which
+        // between the preview's work on each row it cannot.
+        for (TPending& p : FPending) {
+            if (const auto in = FFolderIds.find(TNewNameKey{p.Row, p.Hash}); in != FFolderIds.end())
+                p.FolderId = in->Id;
+        }
         FNewNameRows.clear();   // keeps its slots from the last pass
         FNewNameRows.reserve(RoomFor(FPending.size()));
         bool taken = false;
         for (TPending& p : FPending) {
-            if (const auto in = FFolderIds.find(TNewNameKey{p.Row, p.Hash}); in != FFolderIds.end())
-                p.FolderId = in->Id;
+            if (p.FolderId != kNone)
+                taken = true;
             else if (const auto [first, isFirst] = FNewNameRows.insert(TSlot{p.Row, p.Hash}); !isFirst)
-                p.FirstTaker = first->Id;
-            taken = taken || p.FolderId != kNone || p.FirstTaker != kNone;
+                p.FirstTaker = first->Id, taken = true;
         }
         // Names new to the folder and to every earlier row are renamed
         // whatever the other rows do, unless the folder cannot grow.
