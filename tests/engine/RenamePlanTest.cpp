@@ -7,6 +7,9 @@
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSet>
@@ -20,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 #include <numeric>
 
 using testutil::MakeFile;
@@ -243,6 +247,31 @@ TEST(RenamePlan, FatFolderThatGrowsByClusters)
         sub.FolderBytes = c.FolderBytes;
         EXPECT_EQ(Describe(PlanRenames(rows, c.NewNames, rows + c.Others, true, sub)), c.Expected) << c.What;
     }
+}
+
+// Two different names whose keys share the 32 bits of hash the planner's
+// tables keep (the low half of XXH3 of the UTF-16 text): names that are
+// only told apart by their texts.
+std::pair<QString, QString> NamesOfOneHash()
+{
+    std::unordered_map<std::uint32_t, QString> seen;
+    for (int i = 0;; ++i) {
+        const QString name = QStringLiteral("photo %1.jpg").arg(i);
+        const auto hash = std::uint32_t(XXH3_64bits(name.utf16(), std::size_t(name.size()) * sizeof(char16_t)));
+        if (const auto [at, isNew] = seen.emplace(hash, name); !isNew)
+            return {at->second, name};
+    }
+}
+
+TEST(RenamePlan, NamesOfOneHashStayTwoNames)
+{
+    const auto [first, second] = NamesOfOneHash();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(Describe(PlanRenames(L({"a"}), {second}, {first}, false)), "R ");
+    EXPECT_EQ(Describe(PlanRenames(L({"a"}), {first}, {first}, false)), "T(" + first.toStdString() + ") ");
+    EXPECT_EQ(Describe(PlanRenames(L({"a", "b", "c"}), {first, second, first}, {}, false)), "R R D(0) ");
+    // A row's own name and a new name of the same hash.
+    EXPECT_EQ(Describe(PlanRenames({first, QStringLiteral("b")}, {QStringLiteral("x"), second}, {}, false)), "R R ");
 }
 
 TEST(RenamePlan, PlannerCanBeAskedAgain)
