@@ -8,32 +8,37 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 using TCode = TRenameOperation::TCode;
 using enum TRenameOperation::TCode;
 
+// The operation of the first checked button of a page, if any.
+std::optional<TCode> CheckedOp(std::initializer_list<std::pair<const QRadioButton*, TCode>> choices)
+{
+    for (const auto& [button, code] : choices) {
+        if (button->isChecked())
+            return code;
+    }
+    return std::nullopt;
+}
+
 std::optional<TCode> FileNameOp(const TMainForm& f)
 {
-    if (f.crbFileNameLower->isChecked())
-        return opBaseNameLower;
-    if (f.crbFileNameUpper->isChecked())
-        return opBaseNameUpper;
-    if (f.crbFileNameFirstUpper->isChecked())
-        return opBaseNameFirstUpper;
-    return std::nullopt;
+    return CheckedOp({{f.crbFileNameLower, opBaseNameLower},
+                      {f.crbFileNameUpper, opBaseNameUpper},
+                      {f.crbFileNameFirstUpper, opBaseNameFirstUpper}});
 }
 
 std::optional<TCode> ExtNameOp(TMainForm& f)
 {
     f.cbbNewExtName->setEnabled(f.crbNewExtName->isChecked());
-    if (f.crbExtNameLower->isChecked())
-        return opExtNameLower;
-    if (f.crbExtNameUpper->isChecked())
-        return opExtNameUpper;
-    if (f.crbNewExtName->isChecked())
-        return opNewExtName;
-    return std::nullopt;
+    return CheckedOp({{f.crbExtNameLower, opExtNameLower},
+                      {f.crbExtNameUpper, opExtNameUpper},
+                      {f.crbNewExtName, opNewExtName}});
 }
 
 std::optional<TCode> RemoveOp(TMainForm& f)
@@ -41,11 +46,7 @@ std::optional<TCode> RemoveOp(TMainForm& f)
     f.edtRemoveString->setEnabled(f.crbRemoveString->isChecked());
     f.edtRemoveStringExtFirst->setEnabled(f.crbRemoveStringExt->isChecked());
     f.edtRemoveStringExtNum->setEnabled(f.crbRemoveStringExt->isChecked());
-    if (f.crbRemoveString->isChecked())
-        return opRemoveString;
-    if (f.crbRemoveStringExt->isChecked())
-        return opRemoveStringExt;
-    return std::nullopt;
+    return CheckedOp({{f.crbRemoveString, opRemoveString}, {f.crbRemoveStringExt, opRemoveStringExt}});
 }
 
 } // namespace
