@@ -515,47 +515,77 @@ private:
     TMetadataReader FReader;
 };
 
+// Two photos copied into a fresh folder (a.jpg taken with a Canon EOS R5,
+// b.jpg another), and a cache that counts its reads.
+struct TCachedPhotos {
+    QTemporaryDir Dir;
+    QString A = Dir.path() + QStringLiteral("/a.jpg");
+    QString B = Dir.path() + QStringLiteral("/b.jpg");
+    std::shared_ptr<TCountingSource> Source = std::make_shared<TCountingSource>();
+    TMetadataCache Cache{Source};
+    bool Copy() const
+    {
+        return QFile::copy(FixturePath("same_a.jpg"), A) && QFile::copy(FixturePath("created.jpg"), B);
+    }
+};
+
+// Moves the file's modification time on by `addNs` nanoseconds (0: sets it
+// back to what it is).
+bool ShiftModified(const QString& path, long addNs, const struct stat& was)
+{
+    timespec times[2] = {was.st_atim, was.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + addNs) % 1000000000;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+bool ShiftModified(const QString& path, long addNs)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && ShiftModified(path, addNs, st);
+}
+
+// The photo's camera model rewritten in place, its time set back: only its
+// size tells.
+bool RewriteModel(const QString& path, const QString& model)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0
+           && RunTool(QStringLiteral("exiftool"), {"-q", "-overwrite_original_in_place", "-Model=" + model, path})
+                  .isEmpty()
+           && ShiftModified(path, 0, st);
+}
+
 TEST_F(TMetadataFixture, CacheReadsAFileAgainOnlyWhenItChanged)
 {
-    QTemporaryDir dir;
-    const QString a = dir.path() + QStringLiteral("/a.jpg");
-    const QString b = dir.path() + QStringLiteral("/b.jpg");
-    ASSERT_TRUE(QFile::copy(FixturePath("same_a.jpg"), a));
-    ASSERT_TRUE(QFile::copy(FixturePath("created.jpg"), b));
-    auto source = std::make_shared<TCountingSource>();
-    TMetadataCache cache(source);
+    TCachedPhotos p;
+    ASSERT_TRUE(p.Copy());
+    const QString& a = p.A;
+    TMetadataCache& cache = p.Cache;
+    const auto& source = p.Source;
 
     EXPECT_EQ(cache.Read(a).CameraModel, QStringLiteral("Canon EOS R5"));
     EXPECT_EQ(cache.Read(a).CameraModel, QStringLiteral("Canon EOS R5"));
     EXPECT_EQ(source->Reads.load(), 1);
 
     // Another photo moved into its place: same path, another file.
-    const QByteArray aBytes = QFile::encodeName(a);
-    ASSERT_EQ(::rename(QFile::encodeName(b).constData(), aBytes.constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(p.B).constData(), QFile::encodeName(a).constData()), 0);
     EXPECT_EQ(cache.Read(a).TakenFrom, TTakenSource::CreateDate);
     EXPECT_EQ(source->Reads.load(), 2);
 
     // The same file, rewritten in place with another camera and its time
     // set back: the size tells.
-    struct stat st {};
-    ::stat(aBytes.constData(), &st);
-    ASSERT_EQ(RunTool(QStringLiteral("exiftool"),
-                      {"-q", "-overwrite_original_in_place", "-Model=A much longer model name", a}),
-              QString());
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, aBytes.constData(), times, 0), 0);
+    ASSERT_TRUE(RewriteModel(a, QStringLiteral("A much longer model name")));
     EXPECT_EQ(cache.Read(a).CameraModel, QStringLiteral("A much longer model name"));
     EXPECT_EQ(source->Reads.load(), 3);
     // Touched only: the time tells.
-    times[1].tv_nsec = (times[1].tv_nsec + 1000) % 1000000000;
-    ASSERT_EQ(::utimensat(AT_FDCWD, aBytes.constData(), times, 0), 0);
+    ASSERT_TRUE(ShiftModified(a, 1000));
     cache.Read(a);
     EXPECT_EQ(source->Reads.load(), 4);
     cache.Read(a);
     EXPECT_EQ(source->Reads.load(), 4);
 
     // A path that is gone is asked for every time and never kept.
-    const QString gone = dir.path() + QStringLiteral("/gone.jpg");
+    const QString gone = p.Dir.path() + QStringLiteral("/gone.jpg");
     EXPECT_EQ(cache.Read(gone).Status, TMetaStatus::Unreadable);
     EXPECT_EQ(cache.Read(gone).Status, TMetaStatus::Unreadable);
     EXPECT_EQ(source->Reads.load(), 6);
@@ -572,14 +602,6 @@ TEST_F(TMetadataFixture, CacheTakesTheCallersLookAtAFile)
         return TFileStamp{st.st_dev, st.st_ino, st.st_size,
                           std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
     };
-    const auto touch = [](const QString& path, long addNs) {
-        const QByteArray file = QFile::encodeName(path);
-        struct stat st {};
-        ::stat(file.constData(), &st);
-        timespec times[2] = {st.st_atim, st.st_mtim};
-        times[1].tv_nsec = (times[1].tv_nsec + addNs) % 1000000000;
-        return ::utimensat(AT_FDCWD, file.constData(), times, 0) == 0;
-    };
     struct TCase {
         const char* Change;
         std::function<bool(const QString& path, const QString& other)> Make;
@@ -593,27 +615,19 @@ TEST_F(TMetadataFixture, CacheTakesTheCallersLookAtAFile)
          },
          QString()},
         {"rewritten with another model, its time set back",
-         [&](const QString& path, const QString&) {
-             struct stat st {};
-             ::stat(QFile::encodeName(path).constData(), &st);
-             const QString error = RunTool(QStringLiteral("exiftool"),
-                                           {"-q", "-overwrite_original_in_place", "-Model=A longer model", path});
-             timespec times[2] = {st.st_atim, st.st_mtim};
-             return error.isEmpty() && ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-         },
+         [](const QString& path, const QString&) { return RewriteModel(path, QStringLiteral("A longer model")); },
          QStringLiteral("A longer model")},
-        {"touched only", [&](const QString& path, const QString&) { return touch(path, 1000); },
+        {"touched only", [](const QString& path, const QString&) { return ShiftModified(path, 1000); },
          QStringLiteral("Canon EOS R5")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Change);
-        QTemporaryDir dir;
-        const QString a = dir.path() + QStringLiteral("/a.jpg");
-        const QString b = dir.path() + QStringLiteral("/b.jpg");
-        ASSERT_TRUE(QFile::copy(FixturePath("same_a.jpg"), a));
-        ASSERT_TRUE(QFile::copy(FixturePath("created.jpg"), b));
-        auto source = std::make_shared<TCountingSource>();
-        TMetadataCache cache(source);
+        TCachedPhotos p;
+        ASSERT_TRUE(p.Copy());
+        const QString& a = p.A;
+        const QString& b = p.B;
+        TMetadataCache& cache = p.Cache;
+        const auto& source = p.Source;
         const TFileStamp before = stampOf(a);
         EXPECT_EQ(cache.ReadSeen(a, before).CameraModel, QStringLiteral("Canon EOS R5"));
         EXPECT_EQ(source->Reads.load(), 1);
