@@ -183,35 +183,35 @@ void Photos(const QString& dir)
     TRenameFiles set;
     set.LoadFiles(dir, QStringLiteral("/*.*"));
     std::shared_ptr<TMetadataCache> cache;
-    const auto sortByTaken = [&] {
+    const auto sortByTaken = [&](TListSorter& sorter, bool descending) {
+        if (!sorter.Sort(set, {TSortKey::Taken, descending}))
+            std::abort();
+    };
+    // A sorter reading the dates through a fresh cache.
+    const auto freshSort = [&](TListSorter& sorter) {
+        cache = std::make_shared<TMetadataCache>();
+        sorter.Reset();
+        sorter.SetDateTakenReader(MakeDateTakenReader(cache));
+        sortByTaken(sorter, false);
+    };
+    const auto reloadedSort = [&] {
         TListSorter sorter;
         sorter.SetDateTakenReader(MakeDateTakenReader(cache));
-        if (!sorter.Sort(set, {TSortKey::Taken, false}))
-            std::abort();
+        sortByTaken(sorter, false);
     };
     Compare(
         "second sort by date taken after a reload, the same cache", "first sort by date taken, a fresh cache", 5,
         [&] {
-            cache = std::make_shared<TMetadataCache>();
-            sortByTaken();
+            TListSorter sorter;
+            freshSort(sorter);
         },
-        sortByTaken);
+        reloadedSort);
     // Sorting again without a reload (the other direction, or back from
     // another key): the window's sorter kept the dates it read.
     TListSorter kept;
     Compare(
         "second sort by date taken, the same listing", "first sort by date taken, a fresh cache", 5,
-        [&] {
-            cache = std::make_shared<TMetadataCache>();
-            kept.Reset();
-            kept.SetDateTakenReader(MakeDateTakenReader(cache));
-            if (!kept.Sort(set, {TSortKey::Taken, false}))
-                std::abort();
-        },
-        [&] {
-            if (!kept.Sort(set, {TSortKey::Taken, true}))
-                std::abort();
-        });
+        [&] { freshSort(kept); }, [&] { sortByTaken(kept, true); });
     // The files read again through the batch, which is told nothing of them
     // and looks at each.
     Compare(
