@@ -10,8 +10,7 @@
 void TRenameSession::Load(const QString& dir, const QString& mask, const TPassProgress& progress, TListing listing)
 {
     LoadRows(dir, mask, progress, listing, nullptr);
-    FSelected = false;
-    FSelection = QStringList();
+    ForgetSelection();
 }
 
 void TRenameSession::LoadSelected(const QString& dir, const QStringList& names, const TPassProgress& progress)

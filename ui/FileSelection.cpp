@@ -21,7 +21,7 @@ bool TMainForm::OpenFiles(const QString& folder, const QStringList& names)
     return true;
 }
 
-void TMainForm::LoadListing(const QString& folder, const TPassProgress& progress)
+void TMainForm::LoadListing(const QString& folder, const TPassProgress& progress, TListing listing)
 {
     // A selection is of one folder: the tree's folder stays the one listed
     // until the user picks another.
@@ -38,7 +38,7 @@ void TMainForm::LoadListing(const QString& folder, const TPassProgress& progress
             cbbExt->setEditText(FFilterBeforeSelection);
         }
         FFilterBeforeSelection.clear();
-        FSession.Load(folder, u'/' + cbbExt->currentText(), progress, FListing);
+        FSession.Load(folder, u'/' + cbbExt->currentText(), progress, listing);
     }
     ShowSelectionInFilter();
 }

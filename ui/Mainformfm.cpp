@@ -141,7 +141,7 @@ void TMainForm::tvDirTreeClick(QObject* sender)
         btnRefreshClick(sender);
 }
 
-void TMainForm::btnRefreshClick(QObject* sender)
+void TMainForm::btnRefreshClick(QObject* sender, TListing listing)
 {
     // The rows let go of the old names first, so the reload can reuse their
     // memory instead of growing the heap around them.
@@ -150,7 +150,7 @@ void TMainForm::btnRefreshClick(QObject* sender)
     const QString previous = FSession.Folder();
     const QString folder = tvDirTree->GetPath();
     const TFolderLoad load = TFolderLoad::Run(
-        folder, [this, &folder](const TPassProgress& progress) { LoadListing(folder, progress); }, this,
+        folder, [&](const TPassProgress& progress) { LoadListing(folder, progress, listing); }, this,
         ProgressTiming);
     FListedStamp = load.Stamp;
     FSorter.Reset();

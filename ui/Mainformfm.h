@@ -160,7 +160,9 @@ public:
     TPreviewTiming PreviewTiming;
 
     void tvDirTreeClick(QObject* sender);
-    void btnRefreshClick(QObject* sender);
+    // `listing`: what the folder is listed with beside its files (the wider
+    // legacy-name repair alone asks for subfolders and hidden files).
+    void btnRefreshClick(QObject* sender, TListing listing = {});
     void btnPriClick(QObject* sender);
     void pgcOpChange(QObject* sender);
     void tmrAdTimerTimer(QObject* sender);
@@ -236,9 +238,6 @@ protected:
 
 private:
     TRenameSession FSession;
-    // What the next listing takes beside the files: subfolders and hidden
-    // files for the wider legacy-name repair alone.
-    TListing FListing;
     TFileListModel* FFileList;
     TLivePreview* FLivePreview;
     std::unique_ptr<TPassResult> FResult;   // of the last apply or undo
@@ -274,7 +273,7 @@ private:
     QString FFilterBeforeSelection;                 // the filter text the selection put aside
     // Lists `folder` for a reload: the selection to list, or the one listed
     // while it is still the folder, else every file the filter matches.
-    void LoadListing(const QString& folder, const TPassProgress& progress);
+    void LoadListing(const QString& folder, const TPassProgress& progress, TListing listing);
     void ShowSelectionInFilter();
     // The filter was typed or picked: a selection gives way to the folder
     // through the filter; otherwise as a click on the tree.
