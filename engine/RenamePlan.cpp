@@ -137,17 +137,18 @@ void TRenamePlanner::Step()
 
 bool TRenamePlanner::TakeRoom(int row)
 {
-    if (FGrowthLimited)
-        return TakeGrowingRoom(row);
-    if (FRules.FixedFolderEntries <= 0)
+    if (!FGrowthLimited && FRules.FixedFolderEntries <= 0)
         return true;
     const QString& from = FFolderNames.at(FRowIds[std::size_t(row)]);
     const QString& to = (*FNewNames)[row];
     const int freed = plat::FatEntries(from, FRules.FatNames), taken = plat::FatEntries(to, FRules.FatNames);
     // The new name is made while the old one still stands; a change of case
     // alone goes through a short hidden name first.
+    const bool caseOnly = FCaseInsensitive && plat::SameNameIgnoringCase(from, to, FRules.CaseFold);
+    if (FGrowthLimited)
+        return TakeGrowingRoom(std::min(freed, kMaxNameEntries), std::min(taken, kMaxNameEntries), caseOnly);
     int peak = FEntries + taken;
-    if (FCaseInsensitive && plat::SameNameIgnoringCase(from, to, FRules.CaseFold))
+    if (caseOnly)
         peak = std::max(FEntries + 2, FEntries - freed + 2 + taken);
     if (peak > FRules.FixedFolderEntries)
         return false;
@@ -155,12 +156,8 @@ bool TRenamePlanner::TakeRoom(int row)
     return true;
 }
 
-bool TRenamePlanner::TakeGrowingRoom(int row)
+bool TRenamePlanner::TakeGrowingRoom(int freed, int taken, bool caseOnly)
 {
-    const QString& from = FFolderNames.at(FRowIds[std::size_t(row)]);
-    const QString& to = (*FNewNames)[row];
-    const int freed = std::min(plat::FatEntries(from, FRules.FatNames), kMaxNameEntries);
-    const int taken = std::min(plat::FatEntries(to, FRules.FatNames), kMaxNameEntries);
     std::array<int, kMaxNameEntries + 1> runs = FRuns;
     qint64 tail = FTail;
     // The shortest freed run that holds `n` entries, what is left of it a
@@ -179,9 +176,7 @@ bool TRenamePlanner::TakeGrowingRoom(int row)
         tail -= n;
         return true;
     };
-    // The new name is made while the old one still stands; a change of case
-    // alone goes through a short hidden name first.
-    if (FCaseInsensitive && plat::SameNameIgnoringCase(from, to, FRules.CaseFold)) {
+    if (caseOnly) {
         if (!take(2))
             return false;
         ++runs[std::size_t(freed)];

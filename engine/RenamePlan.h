@@ -176,8 +176,10 @@ private:
     // its new name, the folder's entries as the rows before it left them;
     // if so, takes the room.
     bool TakeRoom(int row);
-    // The same for a folder that grows only into the volume's few free clusters.
-    bool TakeGrowingRoom(int row);
+    // The same for a folder that grows only into the volume's few free
+    // clusters: the row frees `freed` entries and takes `taken`, through a
+    // short hidden name first where `caseOnly`.
+    bool TakeGrowingRoom(int freed, int taken, bool caseOnly);
 
     static constexpr int kNone = -1;
 
