@@ -114,6 +114,7 @@ QString FolderOfArgument(const QString& argument)
 TStartRequest StartRequestOf(const QStringList& arguments)
 {
     TStartRequest request;
+    QSet<QString> named;   // the files taken, each once: a file manager may pass thousands
     bool decided = false, folderGiven = false;
     for (const QString& argument : arguments) {
         const TNamedEntry entry = EntryOfPath(PathOfArgument(argument));
@@ -123,14 +124,17 @@ TStartRequest StartRequestOf(const QStringList& arguments)
             decided = true;
             folderGiven = entry.IsFolder;
             request.Folder = entry.Folder;
-            if (!entry.IsFolder)
+            if (!entry.IsFolder) {
                 request.Files << entry.Name;
+                named.insert(entry.Name);
+            }
         } else if (folderGiven) {
             LeaveOut(request, QStringLiteral("one folder at a time"), argument);
         } else if (entry.IsFolder || entry.Folder != request.Folder) {
             LeaveOut(request, QStringLiteral("only files of the first file's folder"), argument);
-        } else if (!request.Files.contains(entry.Name)) {
+        } else if (!named.contains(entry.Name)) {
             request.Files << entry.Name;
+            named.insert(entry.Name);
         }
     }
     return request;
