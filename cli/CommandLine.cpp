@@ -601,7 +601,7 @@ int Run(const TRequest& r, std::FILE* out, std::FILE* err)
             paths.append(session.Entry(row)->FullName());
             const std::optional<TFileFacts> facts = sorter.Facts(EntryOfRow(session.Order(), row));
             if (facts && facts->Known)
-                seen[std::size_t(row)] = TFileStamp{facts->Device, facts->Inode, facts->Size, facts->MTimeNs};
+                seen[std::size_t(row)] = facts->Stamp;
         }
         TMetadataBatch batch(metadata);
         batch.Read(paths, std::move(seen), Progress(err, CommandLine::tr("正在读取文件信息…"), clock));

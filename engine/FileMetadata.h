@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+
+#include <sys/stat.h>
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +51,13 @@ struct TFileStamp {
 
     bool operator==(const TFileStamp&) const = default;
 };
+
+// The stamp of what a stat found.
+inline TFileStamp StampOf(const struct stat& st)
+{
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
+            std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
 
 // Reads the metadata of one file. `path` is a full path as the folder
 // search gives it (see plat::DecodeFileName). Implementations never throw

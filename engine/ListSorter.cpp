@@ -59,10 +59,7 @@ TFileFacts ReadFacts(TFolderHandle& folder, const TRenameFile& file)
     struct stat st {};
     if (fd >= 0 && ok && ::fstatat(fd, name.constData(), &st, 0) == 0) {
         facts.Known = true;
-        facts.Size = st.st_size;
-        facts.MTimeNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-        facts.Device = st.st_dev;
-        facts.Inode = st.st_ino;
+        facts.Stamp = StampOf(st);
     }
     return facts;
 }
@@ -147,7 +144,7 @@ TDateTakenReader MakeDateTakenReader(std::shared_ptr<IMetadataSource> source)
     return [source = std::move(source)](const QString& path, const TFileFacts& facts) -> std::optional<QDateTime> {
         // The sort has just looked at the file: a cache need not look again.
         const TFileMetadata meta =
-            facts.Known ? source->ReadSeen(path, {facts.Device, facts.Inode, facts.Size, facts.MTimeNs})
+            facts.Known ? source->ReadSeen(path, facts.Stamp)
                         : source->Read(path);
         if (!meta.Taken.isValid())
             return std::nullopt;
@@ -274,7 +271,7 @@ std::optional<std::vector<int>> TListSorter::Sort(const TRenameFiles& files, con
         else if (dates && FTaken[std::size_t(i)])
             dated.push_back({*FTaken[std::size_t(i)], i});
         else
-            valued.push_back({order.Key == TSortKey::Size ? facts.Size : facts.MTimeNs, i});
+            valued.push_back({order.Key == TSortKey::Size ? facts.Stamp.Size : facts.Stamp.ModifiedNs, i});
     }
     SortValued(dated, order.Descending);
     SortValued(valued, order.Descending);

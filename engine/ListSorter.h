@@ -17,11 +17,9 @@ class TRenameFiles;
 // What the sort read of one file on disk.
 struct TFileFacts {
     bool Known = false;   // false: the file could not be read (gone since the load)
-    qint64 Size = 0;
-    qint64 MTimeNs = 0;   // last change of the content, nanoseconds since the epoch
-    // Which file it is, so that a cache can tell another file put in its place.
-    std::uint64_t Device = 0;
-    std::uint64_t Inode = 0;
+    // Which file it is, its size and the last change of its content: what a
+    // cache tells another file put in its place, or a changed one, by.
+    TFileStamp Stamp;
 };
 
 // Reads a photo's date taken from its metadata; nothing where the file has

@@ -30,10 +30,7 @@ TFileMetadata TMetadataCache::Read(const QString& path)
     if (!ok || ::stat(file.constData(), &st) != 0)
         return FSource->Read(path);
     TEntry entry;
-    entry.Stamp.Device = st.st_dev;
-    entry.Stamp.Inode = st.st_ino;
-    entry.Stamp.Size = st.st_size;
-    entry.Stamp.ModifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    entry.Stamp = StampOf(st);
     {
         const std::lock_guard<std::mutex> lock(FLock);
         const auto it = FEntries.find(path);

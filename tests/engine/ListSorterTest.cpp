@@ -76,7 +76,7 @@ struct TListSorterTest : testutil::TFolderTest {
         sorter.SetDateTakenReader([this](const QString& path, const TFileFacts& facts) -> std::optional<QDateTime> {
             ++readerCalls;
             EXPECT_TRUE(facts.Known) << path.toStdString();
-            EXPECT_EQ(facts.Size, QFileInfo(path).size()) << path.toStdString();
+            EXPECT_EQ(facts.Stamp.Size, QFileInfo(path).size()) << path.toStdString();
             if (path.endsWith(u"damaged.jpg"))
                 throw std::runtime_error("not a JPEG");
             const auto t = taken.find(path);
@@ -178,7 +178,7 @@ TEST_F(TListSorterTest, FileGoneOrDamaged)
         }
     EXPECT_EQ(readerCalls, set.GetCount() - 1);
     EXPECT_FALSE(sorter.Facts(3)->Known);
-    EXPECT_EQ(sorter.Facts(1)->Size, 5);
+    EXPECT_EQ(sorter.Facts(1)->Stamp.Size, 5);
     EXPECT_FALSE(sorter.Facts(set.GetCount()));
 }
 
