@@ -29,8 +29,8 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     FRules = rules;
     FNewNames = nullptr;
     FNewCaseFolded = {};
+    FNewNameRows.clear();
     FPending = {};
-    FNewNameRows = IndexSet(true);
     FHolders = {};
     FPass = {};
 
@@ -39,7 +39,7 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     // list itself rather than a copy of it.
     FFolderNames = rowNames;
     FFolderCaseFolded.clear();
-    FFolderIds = IndexSet(false);
+    FFolderIds.clear();
     FFolderIds.reserve(RoomFor(std::size_t(rowNames.size() + folderNames.size())));
     FRowIds.clear();
     FRowIds.reserve(std::size_t(rowNames.size()));
@@ -248,11 +248,12 @@ TRenamePlan TRenamePlanner::Finish()
         FNewNameRows.clear();   // keeps its slots from the last pass
         FNewNameRows.reserve(RoomFor(FPending.size()));
         bool taken = false;
-        for (TPending& p : FPending) {
+        for (std::size_t k = 0; k < FPending.size(); ++k) {
+            TPending& p = FPending[k];
             if (p.FolderId != kNone)
                 taken = true;
-            else if (const auto [first, isFirst] = FNewNameRows.insert(TSlot{p.Row, p.Hash}); !isFirst)
-                p.FirstTaker = first->Id, taken = true;
+            else if (const auto [first, isFirst] = FNewNameRows.insert(int(k)); !isFirst)
+                p.FirstTaker = FPending[std::size_t(*first)].Row, taken = true;
         }
         // Names new to the folder and to every earlier row are renamed
         // whatever the other rows do, unless the folder cannot grow.
@@ -260,7 +261,7 @@ TRenamePlan TRenamePlanner::Finish()
             Simulate();
         else
             FPass.Counts.Renamed += int(FPending.size());
-        FNewNameRows.clear();   // its keys are read from the pass's list
+        FNewNameRows.clear();   // its keys are read from the pass's list and FPending
     }
     TRenamePlan plan = std::move(FPass);
     FPass = TRenamePlan();

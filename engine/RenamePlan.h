@@ -130,12 +130,12 @@ private:
         std::uint32_t Hash;
     };
 
-    // Sets of folder entries or of rows, found by the keys of their names.
-    // A slot holds the index of its name and the key's hash, not the name:
-    // most candidates differ in the hash and are told apart without reading
-    // their names from all over memory, and the tables stay small.
+    // The folder's entries, found by the keys of their names. A slot holds
+    // the entry's index and the key's hash, not the name: most candidates
+    // differ in the hash and are told apart without reading their names from
+    // all over memory, and the table stays small.
     struct TSlot {
-        int Id;               // an entry of the folder, or a row
+        int Id;               // an entry of the folder
         std::uint32_t Hash;   // of its name's key
     };
     struct TSlotHash {
@@ -150,25 +150,45 @@ private:
     struct TSlotEqual {
         using is_transparent = void;
         const TRenamePlanner* Planner = nullptr;
-        bool NewNames = false;   // the rows' new names, else the folder's entries
-        QStringView Key(int id) const { return NewNames ? Planner->NewNameKey(id) : Planner->EntryKey(id); }
         bool operator()(const TSlot& a, const TSlot& b) const
         {
-            return a.Id == b.Id || (a.Hash == b.Hash && Key(a.Id) == Key(b.Id));
+            return a.Id == b.Id || (a.Hash == b.Hash && Planner->EntryKey(a.Id) == Planner->EntryKey(b.Id));
         }
         bool operator()(const THashedKey& key, const TSlot& slot) const
         {
-            return key.Hash == slot.Hash && key.Key == Key(slot.Id);
+            return key.Hash == slot.Hash && key.Key == Planner->EntryKey(slot.Id);
         }
         bool operator()(const TSlot& slot, const THashedKey& key) const { return (*this)(key, slot); }
         bool operator()(const TNewNameKey& key, const TSlot& slot) const
         {
-            return key.Hash == slot.Hash && Planner->NewNameKey(key.Row) == Key(slot.Id);
+            return key.Hash == slot.Hash && Planner->NewNameKey(key.Row) == Planner->EntryKey(slot.Id);
         }
         bool operator()(const TSlot& slot, const TNewNameKey& key) const { return (*this)(key, slot); }
     };
-    using TIndexSet = boost::unordered_flat_set<TSlot, TSlotHash, TSlotEqual>;
-    TIndexSet IndexSet(bool newNames) const { return TIndexSet(0, TSlotHash(), TSlotEqual{this, newNames}); }
+    using TFolderSet = boost::unordered_flat_set<TSlot, TSlotHash, TSlotEqual>;
+
+    // The rows that take a name new to the folder, found by the keys of
+    // their new names. A slot is the row's index into FPending, whose
+    // entries hold the hashes: four bytes a slot keep the table, written
+    // once per row at every pass, half the size.
+    struct TPendingHash {
+        using is_avalanching = void;
+        const TRenamePlanner* Planner = nullptr;
+        std::size_t operator()(int pending) const noexcept
+        {
+            return Spread(Planner->FPending[std::size_t(pending)].Hash);
+        }
+    };
+    struct TPendingEqual {
+        const TRenamePlanner* Planner = nullptr;
+        bool operator()(int a, int b) const
+        {
+            const TPending& x = Planner->FPending[std::size_t(a)];
+            const TPending& y = Planner->FPending[std::size_t(b)];
+            return x.Hash == y.Hash && Planner->NewNameKey(x.Row) == Planner->NewNameKey(y.Row);
+        }
+    };
+    using TPendingSet = boost::unordered_flat_set<int, TPendingHash, TPendingEqual>;
 
     void Refuse(TPlanRow& row, TPlanOutcome outcome, int holder = -1);
     void Simulate();
@@ -187,7 +207,7 @@ private:
     // its row's place, then the folder's other names.
     QStringList FFolderNames;
     std::vector<QString> FFolderCaseFolded;   // case-insensitive folders: FFolderNames case-folded
-    TIndexSet FFolderIds = IndexSet(false);   // the first entry of each key
+    TFolderSet FFolderIds{0, TSlotHash(), TSlotEqual{this}};   // the first entry of each key
     std::vector<int> FRowIds;                 // row -> the entry of its current name
     bool FCaseInsensitive = false;
     plat::TFileSystemRules FRules;
@@ -224,7 +244,9 @@ private:
     const QStringList* FNewNames = nullptr;
     std::vector<QString> FNewCaseFolded;       // case-insensitive folders: the new names case-folded
     std::vector<TPending> FPending;
-    TIndexSet FNewNameRows = IndexSet(true);   // the first row to take each key new to the folder
+    // The first row to take each key new to the folder. Its slots point into
+    // FPending: it is emptied before FPending is.
+    TPendingSet FNewNameRows{0, TPendingHash{this}, TPendingEqual{this}};
     std::vector<THolder> FHolders;             // per folder entry
     TRenamePlan FPass;
 };
