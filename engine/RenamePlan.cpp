@@ -31,6 +31,7 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     FNewCaseFolded = {};
     FNewNameRows.clear();
     FPending = {};
+    FFound = {};
     FHolders = {};
     FPass = {};
 
@@ -200,21 +201,23 @@ void TRenamePlanner::Simulate()
     FEntries = FFolderEntries;
     FTail = FFolderTail;
     FRuns.fill(0);
-    for (const TPending& p : FPending) {
+    for (std::size_t k = 0; k < FPending.size(); ++k) {
+        const TPending& p = FPending[k];
+        const TFound& found = FFound[k];
         TPlanRow& row = FPass.Rows[std::size_t(p.Row)];
         const int self = FRowIds[std::size_t(p.Row)];
-        if (p.FirstTaker != kNone) {
-            Refuse(row, TPlanOutcome::Duplicate, p.FirstTaker);
+        if (found.FirstTaker != kNone) {
+            Refuse(row, TPlanOutcome::Duplicate, found.FirstTaker);
             continue;
         }
-        if (p.FolderId != kNone) {
-            const THolder holder = FHolders[std::size_t(p.FolderId)];
+        if (found.FolderId != kNone) {
+            const THolder holder = FHolders[std::size_t(found.FolderId)];
             // On a case-insensitive folder a change of case finds the row's own name.
-            if (holder.Kind != TKind::Free && p.FolderId != self) {
+            if (holder.Kind != TKind::Free && found.FolderId != self) {
                 if (holder.Kind == TKind::Row)
                     Refuse(row, TPlanOutcome::Duplicate, holder.Row);
                 else
-                    Refuse(row, TPlanOutcome::TargetTaken, p.FolderId);
+                    Refuse(row, TPlanOutcome::TargetTaken, found.FolderId);
                 continue;
             }
             if (!TakeRoom(p.Row)) {
@@ -222,7 +225,7 @@ void TRenamePlanner::Simulate()
                 continue;
             }
             FHolders[std::size_t(self)] = THolder{TKind::Free};   // first: the row may take its own name
-            FHolders[std::size_t(p.FolderId)] = THolder{TKind::Row, p.Row};
+            FHolders[std::size_t(found.FolderId)] = THolder{TKind::Row, p.Row};
         } else {
             if (!TakeRoom(p.Row)) {
                 Refuse(row, TPlanOutcome::NoRoom);
@@ -241,19 +244,20 @@ TRenamePlan TRenamePlanner::Finish()
         // in the folder, then among the rows: in a tight loop over one table
         // the processor overlaps the cache misses of many rows, which
         // between the preview's work on each row it cannot.
-        for (TPending& p : FPending) {
+        FFound.assign(FPending.size(), TFound());
+        for (std::size_t k = 0; k < FPending.size(); ++k) {
+            const TPending& p = FPending[k];
             if (const auto in = FFolderIds.find(TNewNameKey{p.Row, p.Hash}); in != FFolderIds.end())
-                p.FolderId = in->Id;
+                FFound[k].FolderId = in->Id;
         }
         FNewNameRows.clear();   // keeps its slots from the last pass
         FNewNameRows.reserve(RoomFor(FPending.size()));
         bool taken = false;
         for (std::size_t k = 0; k < FPending.size(); ++k) {
-            TPending& p = FPending[k];
-            if (p.FolderId != kNone)
+            if (FFound[k].FolderId != kNone)
                 taken = true;
             else if (const auto [first, isFirst] = FNewNameRows.insert(int(k)); !isFirst)
-                p.FirstTaker = FPending[std::size_t(*first)].Row, taken = true;
+                FFound[k].FirstTaker = FPending[std::size_t(*first)].Row, taken = true;
         }
         // Names new to the folder and to every earlier row are renamed
         // whatever the other rows do, unless the folder cannot grow.

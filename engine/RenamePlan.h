@@ -226,10 +226,16 @@ private:
     qint64 FTail = 0;         // the same as the simulated pass goes
     std::array<int, kMaxNameEntries + 1> FRuns{};   // freed runs of entries, by length, as the pass goes
 
-    // A row whose outcome depends on the folder and on the rows before it.
+    // A row whose outcome depends on the folder and on the rows before it,
+    // noted by its step.
     struct TPending {
         int Row;
-        std::uint32_t Hash;       // of the new name's key, worked out while the name is at hand
+        std::uint32_t Hash;   // of the new name's key, worked out while the name is at hand
+    };
+    // Who has a pending row's new name before the pass, found at its end.
+    // (Apart from TPending, so that the steps write half as much among the
+    // preview's own work.)
+    struct TFound {
         int FolderId = kNone;     // the folder's entry that has the new name
         int FirstTaker = kNone;   // else the earlier row that takes the new name first
     };
@@ -244,6 +250,7 @@ private:
     const QStringList* FNewNames = nullptr;
     std::vector<QString> FNewCaseFolded;       // case-insensitive folders: the new names case-folded
     std::vector<TPending> FPending;
+    std::vector<TFound> FFound;                // per pending row
     // The first row to take each key new to the folder. Its slots point into
     // FPending: it is emptied before FPending is.
     TPendingSet FNewNameRows{0, TPendingHash{this}, TPendingEqual{this}};
