@@ -122,11 +122,11 @@ void TMainForm::BuildControls()
     QelAdImage1->setCursor(Qt::PointingHandCursor);
     QelAdImage1->SetAdInterval(6000);
     QelAdImage1->hide();
-    btnPri = PlaceButton(bsSkinPanel5, "btnPri", 6, 3, QCoreApplication::translate("TMainForm", "预览"));
-    btnApp = PlaceButton(bsSkinPanel5, "btnApp", 6, 38, QCoreApplication::translate("TMainForm", "应用"));
+    btnPri = PlaceButton(bsSkinPanel5, "btnPri", 6, 3, tr("预览"));
+    btnApp = PlaceButton(bsSkinPanel5, "btnApp", 6, 38, tr("应用"));
     btnApp->setEnabled(false);
-    btnRefresh = PlaceButton(bsSkinPanel5, "btnRefresh", 95, 3, QCoreApplication::translate("TMainForm", "刷新"));
-    lbl1 = PlaceLabel(bsSkinPanel5, "lbl1", 18, 72, QCoreApplication::translate("TMainForm", "文件过滤"));
+    btnRefresh = PlaceButton(bsSkinPanel5, "btnRefresh", 95, 3, tr("刷新"));
+    lbl1 = PlaceLabel(bsSkinPanel5, "lbl1", 18, 72, tr("文件过滤"));
     cbbExt = PlaceCombo(bsSkinPanel5, "cbbExt", 96, 69, 74,
                         {"*.*", "*.txt", "*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif", "*.htm", "*.html", "*.mp3",
                          "*.mp4", "*.rmvb", "*.avi", "*.ico"});
@@ -138,60 +138,60 @@ void TMainForm::BuildControls()
     topLayout->addWidget(pgcOp, 1);
     topLayout->addWidget(bsSkinPanel5);
 
-    tabFileName = AddPage(pgcOp, "tabFileName", QCoreApplication::translate("TMainForm", "主文件名"));
-    crbFileNameLower = PlaceRadio(tabFileName, "crbFileNameLower", 19, 18, 94, QCoreApplication::translate("TMainForm", "全部小写"));
-    crbFileNameUpper = PlaceRadio(tabFileName, "crbFileNameUpper", 119, 18, 94, QCoreApplication::translate("TMainForm", "全部大写"));
-    crbFileNameFirstUpper = PlaceRadio(tabFileName, "crbFileNameFirstUpper", 219, 18, 94, QCoreApplication::translate("TMainForm", "首字母大写"));
+    tabFileName = AddPage(pgcOp, "tabFileName", tr("主文件名"));
+    crbFileNameLower = PlaceRadio(tabFileName, "crbFileNameLower", 19, 18, 94, tr("全部小写"));
+    crbFileNameUpper = PlaceRadio(tabFileName, "crbFileNameUpper", 119, 18, 94, tr("全部大写"));
+    crbFileNameFirstUpper = PlaceRadio(tabFileName, "crbFileNameFirstUpper", 219, 18, 94, tr("首字母大写"));
 
-    tabExtName = AddPage(pgcOp, "tabExtName", QCoreApplication::translate("TMainForm", "扩展名"));
-    crbExtNameLower = PlaceRadio(tabExtName, "crbExtNameLower", 19, 18, 94, QCoreApplication::translate("TMainForm", "全部小写"));
-    crbExtNameUpper = PlaceRadio(tabExtName, "crbExtNameUpper", 119, 18, 94, QCoreApplication::translate("TMainForm", "全部大写"));
-    crbNewExtName = PlaceRadio(tabExtName, "crbNewExtName", 219, 18, 94, QCoreApplication::translate("TMainForm", "新扩展名"));
+    tabExtName = AddPage(pgcOp, "tabExtName", tr("扩展名"));
+    crbExtNameLower = PlaceRadio(tabExtName, "crbExtNameLower", 19, 18, 94, tr("全部小写"));
+    crbExtNameUpper = PlaceRadio(tabExtName, "crbExtNameUpper", 119, 18, 94, tr("全部大写"));
+    crbNewExtName = PlaceRadio(tabExtName, "crbNewExtName", 219, 18, 94, tr("新扩展名"));
     cbbNewExtName = PlaceCombo(tabExtName, "cbbNewExtName", 311, 18, 98,
                                {".txt", ".bmp", ".jpg", ".jpeg", ".png", ".gif", ".htm", ".html", ".mp3", ".mp4",
                                 ".rmvb", ".avi", ".ico"});
     cbbNewExtName->setEnabled(false);
 
-    tabReplace = AddPage(pgcOp, "tabReplace", QCoreApplication::translate("TMainForm", "替换"));
-    lbl2 = PlaceLabel(tabReplace, "lbl2", 16, 15, QCoreApplication::translate("TMainForm", "查找字符串"));
+    tabReplace = AddPage(pgcOp, "tabReplace", tr("替换"));
+    lbl2 = PlaceLabel(tabReplace, "lbl2", 16, 15, tr("查找字符串"));
     edtFindString = PlaceEdit(tabReplace, "edtFindString", 16, 34, 185);
-    lbl3 = PlaceLabel(tabReplace, "lbl3", 228, 15, QCoreApplication::translate("TMainForm", "替换字符串"));
+    lbl3 = PlaceLabel(tabReplace, "lbl3", 228, 15, tr("替换字符串"));
     edtReplaceString = PlaceEdit(tabReplace, "edtReplaceString", 228, 34, 185);
 
-    tabNum = AddPage(pgcOp, "tabNum", QCoreApplication::translate("TMainForm", "序号"));
-    crbNumberFileName = PlaceRadio(tabNum, "crbNumberFileName", 16, 3, 81, QCoreApplication::translate("TMainForm", "主文件名"));
-    crbNumberExtName = PlaceRadio(tabNum, "crbNumberExtName", 103, 3, 66, QCoreApplication::translate("TMainForm", "扩展名", "numbering target"));
-    lbl6 = PlaceLabel(tabNum, "lbl6", 16, 27, QCoreApplication::translate("TMainForm", "开始"));
+    tabNum = AddPage(pgcOp, "tabNum", tr("序号"));
+    crbNumberFileName = PlaceRadio(tabNum, "crbNumberFileName", 16, 3, 81, tr("主文件名"));
+    crbNumberExtName = PlaceRadio(tabNum, "crbNumberExtName", 103, 3, 66, tr("扩展名", "numbering target"));
+    lbl6 = PlaceLabel(tabNum, "lbl6", 16, 27, tr("开始"));
     edtNumberStart = PlaceSpin(tabNum, "edtNumberStart", 16, 46, 57, INT_MIN, INT_MAX);
-    lbl7 = PlaceLabel(tabNum, "lbl7", 87, 27, QCoreApplication::translate("TMainForm", "增量"));
+    lbl7 = PlaceLabel(tabNum, "lbl7", 87, 27, tr("增量"));
     edtNumberPlue = PlaceSpin(tabNum, "edtNumberPlue", 87, 46, 66, INT_MIN, INT_MAX);
-    lbl8 = PlaceLabel(tabNum, "lbl8", 169, 27, QCoreApplication::translate("TMainForm", "位数"));
+    lbl8 = PlaceLabel(tabNum, "lbl8", 169, 27, tr("位数"));
     edtNumberBit = PlaceSpin(tabNum, "edtNumberBit", 169, 46, 59, INT_MIN, INT_MAX);
-    lbl9 = PlaceLabel(tabNum, "lbl9", 258, 9, QCoreApplication::translate("TMainForm", "前缀"));
+    lbl9 = PlaceLabel(tabNum, "lbl9", 258, 9, tr("前缀"));
     edtNumberPrefix = PlaceEdit(tabNum, "edtNumberPrefix", 296, 6, 121);
-    lbl10 = PlaceLabel(tabNum, "lbl10", 258, 50, QCoreApplication::translate("TMainForm", "后缀"));
+    lbl10 = PlaceLabel(tabNum, "lbl10", 258, 50, tr("后缀"));
     edtNumberSuffix = PlaceEdit(tabNum, "edtNumberSuffix", 296, 47, 121);
 
-    tabRemove = AddPage(pgcOp, "tabRemove", QCoreApplication::translate("TMainForm", "删除"));
-    crbRemoveString = PlaceRadio(tabRemove, "crbRemoveString", 16, 3, 104, QCoreApplication::translate("TMainForm", "删除字符串"));
+    tabRemove = AddPage(pgcOp, "tabRemove", tr("删除"));
+    crbRemoveString = PlaceRadio(tabRemove, "crbRemoveString", 16, 3, 104, tr("删除字符串"));
     edtRemoveString = PlaceEdit(tabRemove, "edtRemoveString", 126, 6, 158);
     edtRemoveString->setEnabled(false);
-    crbRemoveStringExt = PlaceRadio(tabRemove, "crbRemoveStringExt", 16, 43, 104, QCoreApplication::translate("TMainForm", "扩展删除"));
-    lbl4 = PlaceLabel(tabRemove, "lbl4", 126, 30, QCoreApplication::translate("TMainForm", "开始位置"));
+    crbRemoveStringExt = PlaceRadio(tabRemove, "crbRemoveStringExt", 16, 43, 104, tr("扩展删除"));
+    lbl4 = PlaceLabel(tabRemove, "lbl4", 126, 30, tr("开始位置"));
     edtRemoveStringExtFirst = PlaceSpin(tabRemove, "edtRemoveStringExtFirst", 126, 46, 70, 1, 1000);
     edtRemoveStringExtFirst->setEnabled(false);
-    lbl5 = PlaceLabel(tabRemove, "lbl5", 212, 30, QCoreApplication::translate("TMainForm", "删除字符数量"));
+    lbl5 = PlaceLabel(tabRemove, "lbl5", 212, 30, tr("删除字符数量"));
     edtRemoveStringExtNum = PlaceSpin(tabRemove, "edtRemoveStringExtNum", 212, 46, 70, 1, 1000);
     edtRemoveStringExtNum->setEnabled(false);
 
-    tabAdd = AddPage(pgcOp, "tabAdd", QCoreApplication::translate("TMainForm", "添加"));
-    lbl11 = PlaceLabel(tabAdd, "lbl11", 16, 18, QCoreApplication::translate("TMainForm", "添加的字符"));
+    tabAdd = AddPage(pgcOp, "tabAdd", tr("添加"));
+    lbl11 = PlaceLabel(tabAdd, "lbl11", 16, 18, tr("添加的字符"));
     edtInsertString = PlaceEdit(tabAdd, "edtInsertString", 99, 15, 129);
-    lbl12 = PlaceLabel(tabAdd, "lbl12", 259, 18, QCoreApplication::translate("TMainForm", "开始位置"));
+    lbl12 = PlaceLabel(tabAdd, "lbl12", 259, 18, tr("开始位置"));
     edtInsertPos = PlaceSpin(tabAdd, "edtInsertPos", 321, 13, 64, INT_MIN, INT_MAX);
 
-    tabHelp = AddPage(pgcOp, "tabHelp", QCoreApplication::translate("TMainForm", "帮助"));
-    btnAbout = PlaceButton(tabHelp, "btnAbout", 24, 18, QCoreApplication::translate("TMainForm", "关于"));
+    tabHelp = AddPage(pgcOp, "tabHelp", tr("帮助"));
+    btnAbout = PlaceButton(tabHelp, "btnAbout", 24, 18, tr("关于"));
     MetaPages.Build(pgcOp);
     pgcOp->setCurrentIndex(pageFileName);
 
@@ -223,7 +223,7 @@ void TMainForm::BuildControls()
     // A table, not a tree: its rows need no layout of their own, so 100,000
     // of them cost nothing until they are on screen.
     auto* fileView = new TFileListView(bsSkinPanel4);
-    fileView->SetHint(QCoreApplication::translate("TMainForm", "在左侧选择一个文件夹"));
+    fileView->SetHint(tr("在左侧选择一个文件夹"));
     lvFiles = fileView;
     lvFiles->setObjectName(QStringLiteral("lvFiles"));
     // One stop for Tab: the arrow keys move inside the list.
@@ -259,15 +259,15 @@ void TMainForm::BuildControls()
     lblPlan->setObjectName(QStringLiteral("lblPlan"));
     lblResult = new TElidedLabel(bsSkinStatusBar1);
     lblResult->setObjectName(QStringLiteral("lblResult"));
-    btnReport = new QPushButton(QCoreApplication::translate("TMainForm", "查看报告"), bsSkinStatusBar1);
+    btnReport = new QPushButton(tr("查看报告"), bsSkinStatusBar1);
     btnReport->setObjectName(QStringLiteral("btnReport"));
     btnReport->setCursor(Qt::PointingHandCursor);
     btnReport->setFlat(true);
     btnReport->setFocusPolicy(Qt::NoFocus);
     btnReport->hide();
-    btnHistory = new QPushButton(QCoreApplication::translate("TMainForm", "历史"), bsSkinStatusBar1);
+    btnHistory = new QPushButton(tr("历史"), bsSkinStatusBar1);
     btnHistory->setObjectName(QStringLiteral("btnHistory"));
-    btnHistory->setToolTip(QCoreApplication::translate("TMainForm", "重命名历史…"));
+    btnHistory->setToolTip(tr("重命名历史…"));
     btnHistory->setCursor(Qt::PointingHandCursor);
     btnHistory->setFlat(true);
     btnHistory->setFocusPolicy(Qt::NoFocus);
@@ -278,7 +278,7 @@ void TMainForm::BuildControls()
     statusLayout->addWidget(btnHistory);
     listLayout->addWidget(bsSkinStatusBar1);
 
-    actUndoRename = new QAction(QCoreApplication::translate("TMainForm", "撤销重命名"), this);
+    actUndoRename = new QAction(tr("撤销重命名"), this);
     actUndoRename->setObjectName(QStringLiteral("actUndoRename"));
     actUndoRename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     actUndoRename->setEnabled(false);
@@ -286,18 +286,18 @@ void TMainForm::BuildControls()
     pmFiles = new QMenu(this);
     pmFiles->setObjectName(QStringLiteral("pmFiles"));
     pmFiles->addAction(actUndoRename);
-    actConvertNames = new QAction(QCoreApplication::translate("TMainForm", "转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
+    actConvertNames = new QAction(tr("转换文件名为 %1").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
     actConvertNames->setObjectName(QStringLiteral("actConvertNames"));
     pmFiles->addAction(actConvertNames);
     actConvertNamesAll = new QAction(
-        QCoreApplication::translate("TMainForm", "转换文件名为 %1（包括文件夹和隐藏文件）").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
+        tr("转换文件名为 %1（包括文件夹和隐藏文件）").arg(QString::fromLatin1(plat::AnsiCodeset())), this);
     actConvertNamesAll->setObjectName(QStringLiteral("actConvertNamesAll"));
     pmFiles->addAction(actConvertNamesAll);
-    actRenameHistory = new QAction(QCoreApplication::translate("TMainForm", "重命名历史…"), this);
+    actRenameHistory = new QAction(tr("重命名历史…"), this);
     actRenameHistory->setObjectName(QStringLiteral("actRenameHistory"));
     pmFiles->addAction(actRenameHistory);
     pmFiles->addSeparator();
-    pmSort = pmFiles->addMenu(QCoreApplication::translate("TMainForm", "排序方式"));
+    pmSort = pmFiles->addMenu(tr("排序方式"));
     pmSort->setObjectName(QStringLiteral("pmSort"));
     auto* keys = new QActionGroup(this);
     static const char* const keyNames[] = {"actSortName", "actSortNatural", "actSortMTime",
@@ -311,16 +311,16 @@ void TMainForm::BuildControls()
     }
     pmSort->addSeparator();
     auto* directions = new QActionGroup(this);
-    actSortAscending = pmSort->addAction(QCoreApplication::translate("TMainForm", "升序"));
+    actSortAscending = pmSort->addAction(tr("升序"));
     actSortAscending->setObjectName(QStringLiteral("actSortAscending"));
-    actSortDescending = pmSort->addAction(QCoreApplication::translate("TMainForm", "降序"));
+    actSortDescending = pmSort->addAction(tr("降序"));
     actSortDescending->setObjectName(QStringLiteral("actSortDescending"));
     for (QAction* action : {actSortAscending, actSortDescending}) {
         action->setCheckable(true);
         action->setActionGroup(directions);
     }
 
-    actRefresh = new QAction(QCoreApplication::translate("TMainForm", "刷新"), this);
+    actRefresh = new QAction(tr("刷新"), this);
     actRefresh->setObjectName(QStringLiteral("actRefresh"));
     actRefresh->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(actRefresh);

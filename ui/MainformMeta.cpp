@@ -38,7 +38,7 @@ bool TMainForm::MetaPassReady(bool apply)
         return true;
     if (const QString error = MetaPages.PatternError(FSession.Operation.Code); !error.isEmpty()) {
         if (apply) {
-            qel::HintBox(error + QCoreApplication::translate("TMainForm", "，没有重命名任何文件。"), QCoreApplication::translate("TMainForm", "更改文件名"), this);
+            qel::HintBox(error + tr("，没有重命名任何文件。"), tr("更改文件名"), this);
         } else {
             ClearPreview();
             lblPlan->setText(error);
@@ -51,17 +51,17 @@ bool TMainForm::MetaPassReady(bool apply)
     paths.reserve(FSession.Count());
     for (int row = 0; row < FSession.Count(); ++row)
         paths.append(FSession.Entry(row)->FullName());
-    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在读取文件信息…"), ProgressTiming);
+    TProgressMonitor monitor(this, tr("正在读取文件信息…"), ProgressTiming);
     TMetadataBatch batch(FMetadata);
     batch.Read(paths, monitor.Progress());
     monitor.Close();
     if (!monitor.Cancelled())
         return true;
     if (apply) {
-        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消读取文件信息：没有重命名任何文件"));
+        lblPlan->setText(tr("已取消读取文件信息：没有重命名任何文件"));
     } else {
         ClearPreview();
-        lblPlan->setText(QCoreApplication::translate("TMainForm", "已取消读取文件信息：未预览"));
+        lblPlan->setText(tr("已取消读取文件信息：未预览"));
     }
     return false;
 }

@@ -28,19 +28,19 @@ void TMainForm::btnAppClick(QObject* sender)
     for (;;) {
         if (FFileList->rowCount() == 0 || FPlanCounts.Renamed == 0) {
             TRenameWorkflow::TOutcome nothing;
-            nothing.Status = QCoreApplication::translate("TMainForm", "没有要重命名的文件");
+            nothing.Status = tr("没有要重命名的文件");
             FResult->Show(std::move(nothing));
             return;
         }
-        if (!qel::AskBox(note + ApplyQuestion(FFileList->Plan(), FPlanCounts), QCoreApplication::translate("TMainForm", "更改文件名"), this))
+        if (!qel::AskBox(note + ApplyQuestion(FFileList->Plan(), FPlanCounts), tr("更改文件名"), this))
             return;
         if (!FLivePreview->Pending() && !FolderChangedOnDisk(FSession, FListedStamp))
             break;
         note = BringPreviewUpToDate(sender);
         if (note.isEmpty())
-            note = QCoreApplication::translate("TMainForm", "新文件名在确认期间有变化，已重新预览。\n");
+            note = tr("新文件名在确认期间有变化，已重新预览。\n");
     }
-    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在重命名…"), ProgressTiming);
+    TProgressMonitor monitor(this, tr("正在重命名…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Apply(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
         if (FSession.Listing().Folders)
@@ -51,14 +51,14 @@ void TMainForm::btnAppClick(QObject* sender)
     const QString error = outcome.Error;
     FResult->Show(std::move(outcome));
     if (!error.isEmpty())
-        qel::ErrorBox(error, QCoreApplication::translate("TMainForm", "更改文件名"), this);
+        qel::ErrorBox(error, tr("更改文件名"), this);
 }
 
 QString TMainForm::BringPreviewUpToDate(QObject* sender)
 {
     if (FolderChangedOnDisk(FSession, FListedStamp)) {
         btnRefreshClick(sender);
-        return QCoreApplication::translate("TMainForm", "文件夹的内容有变化，已重新读取并预览。\n");
+        return tr("文件夹的内容有变化，已重新读取并预览。\n");
     }
     if (FLivePreview->Pending())
         btnPriClick(sender);
@@ -69,9 +69,9 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
 {
     if (!FSession.Workflow().CanUndo())
         return;
-    if (!qel::AskBox(FSession.Workflow().UndoQuestion(FSession.Folder()), QCoreApplication::translate("TMainForm", "撤销重命名"), this))
+    if (!qel::AskBox(FSession.Workflow().UndoQuestion(FSession.Folder()), tr("撤销重命名"), this))
         return;
-    TProgressMonitor monitor(this, QCoreApplication::translate("TMainForm", "正在撤销…"), ProgressTiming);
+    TProgressMonitor monitor(this, tr("正在撤销…"), ProgressTiming);
     TRenameWorkflow::TOutcome outcome = FSession.Undo(monitor.Progress(), [this, sender, &monitor] {
         monitor.Close();
         tvDirTree->RefreshFolder(FSession.Folder());   // the pass may have renamed subfolders
@@ -85,7 +85,7 @@ void TMainForm::actUndoRenameExecute(QObject* sender)
     if (failed)
         btnReportClick(sender);
     if (!error.isEmpty())
-        qel::ErrorBox(error, QCoreApplication::translate("TMainForm", "撤销重命名"), this);
+        qel::ErrorBox(error, tr("撤销重命名"), this);
 }
 
 void TMainForm::actRenameHistoryExecute(QObject*)

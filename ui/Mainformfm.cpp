@@ -334,7 +334,7 @@ bool TMainForm::SetSortOrder(const TSortOrder& order)
     if (!SortSessionRows(FSession, FSorter, order, this, ProgressTiming)) {
         // The rows stay in the order they were.
         UpdateSortControls();
-        lblResult->setText(QCoreApplication::translate("TMainForm", "已取消排序"));
+        lblResult->setText(tr("已取消排序"));
         return false;
     }
     FSortOrder = order;
