@@ -1,6 +1,7 @@
 #include "engine/RenameSession.h"
 
 #include "engine/RenameTexts.h"
+#include "platform/VectorState.h"
 
 #include <QHash>
 
@@ -105,6 +106,9 @@ bool TRenameSession::ContinuePreview(int rows)
         return true;
     const int count = Count();
     const int end = rows >= count - FPass.Row ? count : FPass.Row + std::max(rows, 0);
+    // The window's painting between two slices may have left the vector
+    // registers in a state that slows every row's string work.
+    plat::ClearVectorUpperState();
     for (int& row = FPass.Row; row < end; ++row) {
         TRenameStep step = FPass.Op.Step(*Entry(row), false);
         if (step.Named) {
