@@ -5,6 +5,7 @@
 #include "platform/FileRename.h"
 #include "platform/FileSystem.h"
 #include "platform/LegacyName.h"
+#include "platform/VectorState.h"
 #include "support/QelFile.h"
 
 #include <QSet>
@@ -487,6 +488,9 @@ void TRenameFiles::LoadFiles(const QString& dir, const QString& mask, const TPas
     // No folder lists nothing: the mask alone would search the root.
     if (dir.isEmpty())
         return;
+    // The window may have left the vector registers in a state that slows
+    // every name's decoding and sorting.
+    plat::ClearVectorUpperState();
     plat::TReadProgress reading;
     if (progress)
         reading = [&progress](qsizetype read, QStringView lastName) {

@@ -9,7 +9,8 @@ namespace plat {
 // numbering preview of 100,000 rows then takes about three times as long
 // (bench/README.md, the window's preview alone). One instruction where the
 // processor has AVX; nothing elsewhere. Call before a long pass of string
-// work, on the thread that runs it.
+// work and after each time it lets the window paint, on the thread that
+// runs it.
 void ClearVectorUpperState();
 
 } // namespace plat

@@ -2,6 +2,8 @@
 
 #include "ui/RenameProgressfm.h"
 
+#include "platform/VectorState.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -44,6 +46,9 @@ bool TProgressMonitor::Step(int done, int total, const QString& name)
     FLastUpdate = now;
     // The only place the pass lets events in: between two of its steps.
     QCoreApplication::processEvents();
+    // The painting may have left the vector registers in use, which slows
+    // the pass's string work until they are cleared.
+    plat::ClearVectorUpperState();
     FCancelled = FCancelled || (FForm && FForm->Cancelled());
     return !FCancelled;
 }
