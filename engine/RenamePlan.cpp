@@ -250,7 +250,7 @@ TRenamePlan TRenamePlanner::Finish()
             if (const auto in = FFolderIds.find(TNewNameKey{p.Row, p.Hash}); in != FFolderIds.end())
                 FFound[k].FolderId = in->Id;
         }
-        FNewNameRows.clear();   // keeps its slots from the last pass
+        // Empty since the last pass, and keeps its slots from it.
         FNewNameRows.reserve(RoomFor(FPending.size()));
         bool taken = false;
         for (std::size_t k = 0; k < FPending.size(); ++k) {
