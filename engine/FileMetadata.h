@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDateTime>
-
-#include <sys/stat.h>
 #include <QString>
 
 #include <cstdint>
+
+#include <sys/stat.h>
 
 // Whether a file's metadata could be read.
 enum class TMetaStatus : std::uint8_t {
