@@ -13,15 +13,6 @@ std::uint32_t TRenamePlanner::KeyHash(QStringView key)
     return std::uint32_t(XXH3_64bits(key.utf16(), std::size_t(key.size()) * sizeof(char16_t)));
 }
 
-// What a table of `count` names reserves: room for 1.6 times as many, so
-// that it stays little over half full and a probe rarely looks past its
-// first group of slots. (The tables grow by doubling: a table reserved for
-// exactly its names may be anything from half to seven eighths full.)
-static std::size_t RoomFor(std::size_t count)
-{
-    return count + count * 3 / 5;
-}
-
 void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList& rowNames, bool caseInsensitive,
                                const plat::TFileSystemRules& rules)
 {
@@ -41,7 +32,10 @@ void TRenamePlanner::SetFolder(const QStringList& folderNames, const QStringList
     FFolderNames = rowNames;
     FFolderCaseFolded.clear();
     FFolderIds.clear();
-    FFolderIds.reserve(RoomFor(std::size_t(rowNames.size() + folderNames.size())));
+    // Reserved for just its names (the table then is up to seven eighths
+    // full): the smaller table stays in the processor's cache beside the
+    // preview's own data, which outweighs the slightly longer probes.
+    FFolderIds.reserve(std::size_t(rowNames.size() + folderNames.size()));
     FRowIds.clear();
     FRowIds.reserve(std::size_t(rowNames.size()));
     for (qsizetype row = 0; row < rowNames.size(); ++row) {
@@ -251,7 +245,7 @@ TRenamePlan TRenamePlanner::Finish()
                 FFound[k].FolderId = in->Id;
         }
         // Empty since the last pass, and keeps its slots from it.
-        FNewNameRows.reserve(RoomFor(FPending.size()));
+        FNewNameRows.reserve(FPending.size());
         bool taken = false;
         for (std::size_t k = 0; k < FPending.size(); ++k) {
             if (FFound[k].FolderId != kNone)
