@@ -47,8 +47,12 @@ void TApplication::ShowException(const Exception& e)
 
 QTranslator* TApplication::InstallQtTranslations(QCoreApplication* app)
 {
+    return InstallQtCatalogue(app, QStringLiteral("qtbase_zh_CN"));
+}
+
+QTranslator* TApplication::InstallQtCatalogue(QCoreApplication* app, const QString& name)
+{
     auto* translator = new QTranslator(app);
-    const QString name = QStringLiteral("qtbase_zh_CN");
     if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         && !translator->load(name, QStringLiteral("/usr/share/qt6/translations"))) {
         delete translator;

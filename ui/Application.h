@@ -53,6 +53,9 @@ public:
     // the program's language. Returns the installed translator, or null when
     // the translations are not there.
     static QTranslator* InstallQtTranslations(QCoreApplication* app);
+    // Installs Qt's catalogue `name` ("qtbase_en"), from Qt's own folder or
+    // Debian's; null when it is in neither.
+    static QTranslator* InstallQtCatalogue(QCoreApplication* app, const QString& name);
 };
 
 // A slot for connect() that runs `f` through TApplication::RunGuarded.

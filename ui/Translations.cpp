@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cstdio>
@@ -39,13 +38,8 @@ QList<QTranslator*> InstallTranslations(QCoreApplication* app, const QLocale& lo
             installed.append(own);
             // Qt's own texts are English as written; its catalogue adds the
             // plural forms of a few.
-            auto* qt = new QTranslator(app);
-            if (qt->load(QStringLiteral("qtbase_en"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-                QCoreApplication::installTranslator(qt);
+            if (QTranslator* qt = TApplication::InstallQtCatalogue(app, QStringLiteral("qtbase_en")))
                 installed.append(qt);
-            } else {
-                delete qt;
-            }
             return installed;
         }
         delete own;
