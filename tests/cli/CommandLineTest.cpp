@@ -73,7 +73,7 @@ TEST(CommandLine, DryRunOfEachOperationIsWhatThePassDoes)
     };
     int n = 0;
     for (const TCase& c : cases) {
-        QTemporaryDir tmp;
+        testutil::TTempDir tmp;
         ASSERT_TRUE(tmp.isValid());
         for (const QString& f : files)
             MakeFile(tmp.path(), f);
@@ -107,7 +107,7 @@ TEST(CommandLine, DryRunOfEachOperationIsWhatThePassDoes)
 
 TEST(CommandLine, ExitStatusSaysWhetherEveryPlannedRenameWasMade)
 {
-    QTemporaryDir tmp;
+    testutil::TTempDir tmp;
     ASSERT_TRUE(tmp.isValid());
     MakeFile(tmp.path(), "a.txt");
     MakeFile(tmp.path(), "b.txt");
@@ -135,7 +135,7 @@ TEST(CommandLine, ExitStatusSaysWhetherEveryPlannedRenameWasMade)
 
 TEST(CommandLine, BadUsageChangesNothing)
 {
-    QTemporaryDir tmp;
+    testutil::TTempDir tmp;
     ASSERT_TRUE(tmp.isValid());
     MakeFile(tmp.path(), "A.TXT");
     const QByteArray dir = QFile::encodeName(tmp.path());
@@ -190,7 +190,7 @@ TEST(CommandLine, BadUsageChangesNothing)
 // reads back to its bytes.
 TEST(CommandLine, NamesAreEscapedSoEveryLineSplits)
 {
-    QTemporaryDir tmp;
+    testutil::TTempDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QByteArray dir = QFile::encodeName(tmp.path());
     const QByteArray names[] = {"tab\there.TXT", "new\nline.TXT", "back\\slash.TXT", "gbk-\xd6\xd0.TXT",
@@ -220,7 +220,7 @@ TEST(CommandLine, NamesAreEscapedSoEveryLineSplits)
 // where asked to: each converted, a folder with what it holds.
 TEST(CommandLine, ToUtf8IncludesFoldersAndHiddenFilesWhereAsked)
 {
-    QTemporaryDir tmp;
+    testutil::TTempDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QByteArray dir = QFile::encodeName(tmp.path());
     const QByteArray folder = dir + "/\xD6\xD0\xCE\xC4";    // 中文
@@ -265,7 +265,7 @@ TEST(CommandLine, ToUtf8IncludesFoldersAndHiddenFilesWhereAsked)
 // before "Scan 10"; reversed, the other way round.
 TEST(CommandLine, NumberingFollowsTheSortOrder)
 {
-    QTemporaryDir tmp;
+    testutil::TTempDir tmp;
     ASSERT_TRUE(tmp.isValid());
     for (const char* f : {"Scan 1.jpg", "Scan 2.jpg", "Scan 10.jpg", "Scan 12.jpg"})
         MakeFile(tmp.path(), f);
@@ -300,7 +300,7 @@ TEST(CommandLine, DateNamesFromTheDateTaken)
         // An EXIF block cut short after its header.
         MakeFile(dir, "broken.jpg", QByteArray::fromHex("ffd8ffe1004045786966000049492a00") + "cut");
     };
-    QTemporaryDir tmp;
+    testutil::TTempDir tmp;
     ASSERT_TRUE(tmp.isValid());
     makeFolder(tmp.path());
     const QByteArray photoA = ReadAll(tmp.path() + "/a.jpg");
@@ -365,7 +365,7 @@ TEST(CommandLine, TagNamesFromTheSongsTags)
 {
     if (const QString missing = testutil::MissingMediaTools(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
-    QTemporaryDir tmp;
+    testutil::TTempDir tmp;
     ASSERT_TRUE(tmp.isValid());
     ASSERT_EQ(testutil::MakeSong(tmp.path(), "1.mp3", "AC/DC", "Hells Bells", 1), QString());
     ASSERT_EQ(testutil::MakeSong(tmp.path(), "2.mp3", "", "Shoot to Thrill", 2), QString());

@@ -5,7 +5,24 @@
 #include <QDir>
 #include <QFile>
 
+#include <ftw.h>
+
+#include <cstdio>
+
 namespace testutil {
+
+void RemoveTree(const QString& dir)
+{
+    // Deepest first, links as themselves; a file that will not go leaves
+    // its folder behind, which is all a test can do about it.
+    nftw(
+        QFile::encodeName(dir).constData(),
+        [](const char* path, const struct stat*, int, FTW*) {
+            std::remove(path);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
 
 QString MakeFile(const QString& dir, const QString& name, const QByteArray& content)
 {

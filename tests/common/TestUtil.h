@@ -22,10 +22,24 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 
 namespace testutil {
 
+// Removes `dir` and everything below it, byte for byte: names that are not
+// text included, which QDir::removeRecursively cannot name again.
+void RemoveTree(const QString& dir);
+
+// A QTemporaryDir that goes with all it holds, whatever the names.
+class TTempDir : public QTemporaryDir {
+public:
+    ~TTempDir()
+    {
+        if (isValid())
+            RemoveTree(path());
+    }
+};
+
 // A test that works in a fresh, empty folder of its own: `d`, without a
 // final "/". The folder and what the test left in it go with the test.
 struct TFolderTest : ::testing::Test {
-    QTemporaryDir tmp;
+    TTempDir tmp;
     QString d;
     void SetUp() override
     {

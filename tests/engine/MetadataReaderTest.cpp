@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -163,15 +164,16 @@ QString Make(const QString& dir, const TWritten& w)
 
 // The fixture folder, made once for the whole program: encoders are slow.
 struct TFixture {
-    QTemporaryDir Dir;
+    testutil::TTempDir Dir;
     QString Error;   // why there is no fixture
     std::map<QString, QJsonObject> Exiftool;   // file name -> what exiftool read
 };
 
 TFixture& Fixture()
 {
-    static TFixture* f = [] {
-        auto* fx = new TFixture;
+    // Gone, with its folder, when the program ends.
+    static const std::unique_ptr<TFixture> f = [] {
+        auto fx = std::make_unique<TFixture>();
         for (const char* tool : {"exiftool", "ffmpeg", "convert"})
             if (QStandardPaths::findExecutable(Str(tool)).isEmpty())
                 fx->Error = Str(tool) + QStringLiteral(" is not installed (make deps)");
