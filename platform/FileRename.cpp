@@ -126,12 +126,13 @@ int ReserveThenRename(const QByteArray& from, const QByteArray& to, const TRenam
     if (::lstat(from.constData(), &source) != 0)
         return errno;
     const bool folder = S_ISDIR(source.st_mode);
-    if (folder ? ::mkdir(to.constData(), 0700) != 0 : [&] {
-            const int fd = ::open(to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
-            // Closed at once: a FUSE server would hide a stand-in that is
-            // still open when the rename replaces it, instead of letting it go.
-            return fd < 0 || ::close(fd) != 0;
-        }()) {
+    // The stand-in is made without being opened: a FUSE server counts a
+    // file open until the kernel's release reaches it, which may come after
+    // close() has returned, and keeps a file that is replaced or removed
+    // while open under a hidden name of its own in the user's folder.
+    // mknod makes the entry and fails where the name is taken, a link
+    // included, as O_CREAT | O_EXCL does.
+    if (folder ? ::mkdir(to.constData(), 0700) != 0 : ::mknod(to.constData(), S_IFREG | 0600, 0) != 0) {
         const int err = errno;
         // fusefat says "not permitted" where a folder has no room left for
         // the name; the name itself was checked against its rules before.

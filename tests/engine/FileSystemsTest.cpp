@@ -193,6 +193,26 @@ TEST_P(TFs, NewNamesDifferingOnlyInCase)
     EXPECT_EQ(NamesIn(d).size(), 2);
 }
 
+// Where a rename first takes the new name with an empty stand-in, nothing
+// of it shows once the rename is back: a FUSE server that still counts the
+// stand-in open when the file replaces it keeps it under a hidden name.
+TEST_P(TFs, ARenameLeavesNothingBehindItAtOnce)
+{
+    constexpr int files = 60;
+    QStringList names;
+    for (int i = 0; i < files; ++i) {
+        names << QStringLiteral("f%1.txt").arg(i);
+        MakeFile(d, names.last(), "x");
+    }
+    for (int i = 0; i < files; ++i) {
+        ASSERT_EQ(plat::RenameNoReplace(d + u'/' + names[i], d + QStringLiteral("/g%1.txt").arg(i)), 0) << i;
+        names[i] = QStringLiteral("g%1.txt").arg(i);
+        QStringList expected = names;
+        expected.sort();
+        ASSERT_EQ(NamesIn(d), expected) << "after rename " << i;
+    }
+}
+
 TEST_P(TFs, PlanMatchesTheRealApplyPass)
 {
     CheckPlanAgainstApply(d, 40, 20261212);
