@@ -78,18 +78,16 @@ int RemoveEmptyFile(const QString& path)
     const QByteArray p = EncodeFileName(path, &ok);
     if (!ok || p.isEmpty())
         return EINVAL;
-    // Looked at through a descriptor of the entry itself, then let go: a
-    // file that meanwhile took the name would have to be made between the
-    // two calls.
-    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? ENOTEMPTY : errno;
+    // Looked at, then let go: a file that meanwhile took the name would
+    // have to be made between the two calls. Not opened: a FUSE server
+    // keeps a file removed while open under a hidden name until it hears
+    // of the close.
     struct stat st {};
-    int err = ::fstat(fd, &st) != 0 ? errno : (!S_ISREG(st.st_mode) || st.st_size != 0) ? ENOTEMPTY : 0;
-    if (err == 0 && ::unlink(p.constData()) != 0)
-        err = errno;
-    ::close(fd);
-    return err;
+    if (::lstat(p.constData(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode) || st.st_size != 0)
+        return ENOTEMPTY;
+    return ::unlink(p.constData()) != 0 ? errno : 0;
 }
 
 bool KeepsInodeNumbers(const QString& dir)
