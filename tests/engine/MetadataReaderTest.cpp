@@ -489,7 +489,7 @@ TEST_F(TMetadataFixture, OtherFilesAreNotOpened)
 // read through the bytes it stands for.
 TEST_F(TMetadataFixture, ReadsFilesWhoseNamesAreNotText)
 {
-    QTemporaryDir dir;
+    testutil::TTempDir dir;
     const QByteArray name = QFile::encodeName(dir.path()) + "/\xb2\xe2\xca\xd4.jpg";   // GBK bytes
     const QByteArray bytes = ReadAll(FixturePath("same_a.jpg"));
     const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
@@ -500,7 +500,6 @@ TEST_F(TMetadataFixture, ReadsFilesWhoseNamesAreNotText)
     const TFileMetadata m = reader.Read(plat::DecodeFileName(name));
     EXPECT_EQ(m.Status, TMetaStatus::Ok);
     EXPECT_EQ(m.CameraModel, QStringLiteral("Canon EOS R5"));
-    ::unlink(name.constData());   // QTemporaryDir cannot name it
 }
 
 // Counts the reads that reach the real reader.

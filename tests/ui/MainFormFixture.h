@@ -28,7 +28,7 @@ namespace uitest {
 class TMainFormFixture : public ::testing::Test {
 public:
     TSkinCtrlModule Skin;
-    QTemporaryDir Tmp;
+    testutil::TTempDir Tmp;
     std::unique_ptr<TMainForm> Form;
 
     void SetUp() override

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -115,11 +114,6 @@ TEST_F(StartFolderWindowTest, FolderNamedInGbkBytes)
     const QByteArray dir = QFile::encodeName(Tmp.path()) + '/' + gbk;
     ASSERT_EQ(::mkdir(dir.constData(), 0755), 0);
     const QByteArray file = dir + "/IMG_1.jpg";
-    // QTemporaryDir cannot remove a name that is not text: the test does.
-    const auto removeGbk = qScopeGuard([&] {
-        ::unlink(file.constData());
-        ::rmdir(dir.constData());
-    });
     FILE* f = std::fopen(file.constData(), "w");
     ASSERT_TRUE(f && std::fclose(f) == 0);
 
